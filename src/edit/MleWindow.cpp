@@ -1,0 +1,462 @@
+#include "edit/MleWindow.h"
+
+#include "app/AcceleratorTable.h"
+#include "chrome/StatusBar.h"
+#include "layout/ColorTable.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QSet>
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace
+{
+
+// Shared by every edit control: the position shown last, and whether a report is under way.
+struct LastReport {
+    int line = -1;
+    int column = -1;
+};
+LastReport lastReport;
+bool reporting = false;
+
+const QSet<QKeyCombination> &AcceleratorKeys()
+{
+    static const QSet<QKeyCombination> keys = [] {
+        QSet<QKeyCombination> set;
+        for (const auto &a : kiv::AcceleratorTable())
+            set.insert(QKeySequence::fromString(QString::fromLatin1(a.key), QKeySequence::PortableText)[0]);
+        return set;
+    }();
+    return keys;
+}
+
+bool IsAcceleratorKey(const QKeyEvent *e)
+{
+    const auto mods = e->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    return AcceleratorKeys().contains(QKeyCombination(mods, Qt::Key(e->key())));
+}
+
+// Guards a report made after a message from starting another report inside it.
+class ReportAfter
+{
+  public:
+    explicit ReportAfter(MleWindow *w) : w_(w), active_(!reporting) {}
+    ~ReportAfter()
+    {
+        if (!active_)
+            return;
+        reporting = true;
+        w_->ReportPosition();
+        reporting = false;
+    }
+
+  private:
+    MleWindow *w_;
+    bool active_;
+};
+
+} // namespace
+
+MleWindow::MleWindow(QWidget *parent) : QPlainTextEdit(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTabChangesFocus(false);
+}
+
+int MleWindow::GetCursorPosition() const
+{
+    return textCursor().position();
+}
+
+void MleWindow::SetCursorPosition(int p)
+{
+    QTextCursor c = textCursor();
+    c.setPosition(std::clamp(p, 0, GetNumChars()));
+    setTextCursor(c);
+}
+
+std::pair<int, int> MleWindow::GetSelection() const
+{
+    const QTextCursor c = textCursor();
+    return {c.selectionStart(), c.selectionEnd()};
+}
+
+void MleWindow::SetSelection(int anchor, int cursor)
+{
+    const int end = GetNumChars();
+    QTextCursor c = textCursor();
+    c.setPosition(std::clamp(anchor, 0, end));
+    c.setPosition(std::clamp(cursor, 0, end), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+int MleWindow::LineFromChar(int p) const
+{
+    return document()->findBlock(std::clamp(p, 0, GetNumChars())).blockNumber();
+}
+
+int MleWindow::CharFromLine(int n) const
+{
+    const QTextBlock b = document()->findBlockByNumber(n);
+    return b.isValid() ? b.position() : -1;
+}
+
+int MleWindow::GetLineLength(int p) const
+{
+    return document()->findBlock(std::clamp(p, 0, GetNumChars())).length();
+}
+
+int MleWindow::GetNumLines() const
+{
+    return document()->blockCount();
+}
+
+int MleWindow::GetNumChars() const
+{
+    return document()->characterCount() - 1;
+}
+
+void MleWindow::DeleteString(int first, int last)
+{
+    ReportAfter report(this);
+    const int end = GetNumChars();
+    first = std::clamp(first, 0, end);
+    last = std::clamp(last + 1, first, end);
+    QTextCursor c(document());
+    c.setPosition(first);
+    c.setPosition(last, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+}
+
+void MleWindow::ClearSelection()
+{
+    ReportAfter report(this);
+    textCursor().removeSelectedText();
+}
+
+void MleWindow::AddString(const QString &text)
+{
+    ReportAfter report(this);
+    QTextCursor c = textCursor();
+    c.insertText(text);
+    setTextCursor(c);
+}
+
+void MleWindow::Import(const QString &text, int &p, Format format)
+{
+    ReportAfter report(this);
+    QString clean = text;
+    if (format == Format::Lf)
+        clean.remove(QLatin1Char('\r'));
+    else
+        clean.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QTextCursor c(document());
+    c.setPosition(p < 0 ? GetNumChars() : std::clamp(p, 0, GetNumChars()));
+    c.insertText(clean);
+    p = c.position();
+}
+
+QString MleWindow::Export(int &p, int maxChars, Format format) const
+{
+    const int end = std::min(GetNumChars(), p + maxChars);
+    QTextCursor c(document());
+    c.setPosition(std::clamp(p, 0, end));
+    c.setPosition(end, QTextCursor::KeepAnchor);
+    QString text = c.selection().toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    if (format == Format::CrLf)
+        text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+    p = end;
+    return text;
+}
+
+QString MleWindow::AllText() const
+{
+    QString text;
+    text.reserve(GetNumChars());
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+        if (b != document()->begin())
+            text += QLatin1Char('\n');
+        text += b.text();
+    }
+    return text;
+}
+
+void MleWindow::LoadText(const QString &text)
+{
+    // One edit block without undo history: far faster and smaller than setPlainText for big files.
+    QTextDocument *doc = document();
+    doc->setUndoRedoEnabled(false);
+    doc->clear();
+    QTextCursor c(doc);
+    c.beginEditBlock();
+    constexpr qsizetype chunk = 1 << 20;
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype n = std::min(chunk, text.size() - i);
+        if (i + n < text.size() && text.at(i + n - 1).isHighSurrogate())
+            ++n; // never split a surrogate pair
+        c.insertText(text.mid(i, n));
+        i += n;
+    }
+    c.endEditBlock();
+    doc->setUndoRedoEnabled(true);
+    SetCursorPosition(0);
+}
+
+void MleWindow::CopySelection()
+{
+    copy();
+}
+
+void MleWindow::CutSelection()
+{
+    ReportAfter report(this);
+    cut();
+}
+
+void MleWindow::PasteSelection()
+{
+    ReportAfter report(this);
+    paste();
+}
+
+void MleWindow::Undo()
+{
+    ReportAfter report(this);
+    undo();
+}
+
+bool MleWindow::GetUndoStatus() const
+{
+    return document()->isUndoAvailable();
+}
+
+void MleWindow::SetModified(bool modified)
+{
+    document()->setModified(modified);
+}
+
+bool MleWindow::GetModified() const
+{
+    return document()->isModified();
+}
+
+void MleWindow::SetReadOnly(bool readOnly)
+{
+    setReadOnly(readOnly);
+    // A read-only text still shows where the cursor is and lets the keys move it.
+    setTextInteractionFlags(readOnly ? Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse
+                                     : Qt::TextEditorInteraction);
+}
+
+bool MleWindow::GetReadOnly() const
+{
+    return isReadOnly();
+}
+
+void MleWindow::SetWrap(bool on)
+{
+    setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+
+void MleWindow::SetTabStop(int pixels)
+{
+    setTabStopDistance(pixels);
+}
+
+void MleWindow::SetFont(const QFont &font)
+{
+    ReportAfter report(this);
+    setFont(font);
+}
+
+void MleWindow::SetForeground(int colorIndex)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Text, QColor::fromRgb(kiv::ColorIndexToRgb(colorIndex)));
+    setPalette(p);
+}
+
+void MleWindow::SetBackground(int colorIndex)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Base, QColor::fromRgb(kiv::ColorIndexToRgb(colorIndex)));
+    setPalette(p);
+}
+
+void MleWindow::SetFirstChar(int p)
+{
+    const QTextBlock b = document()->findBlock(std::clamp(p, 0, GetNumChars()));
+    verticalScrollBar()->setValue(b.isValid() ? b.firstLineNumber() : 0);
+    horizontalScrollBar()->setValue(0);
+}
+
+void MleWindow::DisableUpdate()
+{
+    if (updateSuspended_++ == 0)
+        viewport()->setUpdatesEnabled(false);
+}
+
+void MleWindow::EnableUpdate()
+{
+    if (updateSuspended_ > 0 && --updateSuspended_ == 0)
+        viewport()->setUpdatesEnabled(true);
+}
+
+int MleWindow::Search(const SearchRequest &request)
+{
+    ReportAfter report(this);
+    if (request.find.isEmpty())
+        return 0;
+    QTextDocument::FindFlags flags;
+    if (request.flags & CaseSensitive)
+        flags |= QTextDocument::FindCaseSensitively;
+    const int stop = request.stop < 0 ? GetNumChars() : std::min(request.stop, GetNumChars());
+    QTextCursor from(document());
+    from.setPosition(std::clamp(request.start < 0 ? GetCursorPosition() : request.start, 0, GetNumChars()));
+
+    if (!(request.flags & ReplaceAll)) {
+        const QTextCursor found = document()->find(request.find, from, flags);
+        if (found.isNull() || found.selectionEnd() > stop)
+            return 0;
+        if (request.flags & SelectMatch)
+            SetSelection(found.selectionStart(), found.selectionEnd());
+        return found.selectionEnd() - found.selectionStart();
+    }
+
+    int length = 0;
+    int limit = stop;
+    QTextCursor edit(document());
+    edit.beginEditBlock();
+    for (QTextCursor found = document()->find(request.find, from, flags);
+         !found.isNull() && found.selectionEnd() <= limit;
+         found = document()->find(request.find, found, flags)) {
+        length = found.selectionEnd() - found.selectionStart();
+        found.insertText(request.replace);
+        limit += request.replace.size() - length;
+    }
+    edit.endEditBlock();
+    return length;
+}
+
+QString MleWindow::SelectedText(Format format) const
+{
+    const auto [first, last] = GetSelection();
+    if (first == last)
+        return {};
+    int p = first;
+    return Export(p, last - first, format);
+}
+
+bool MleWindow::LineText(QString &text, int n) const
+{
+    const QTextBlock b = document()->findBlockByNumber(n);
+    if (!b.isValid())
+        return false;
+    text = b.text();
+    return true;
+}
+
+void MleWindow::DeleteCurrentLine()
+{
+    const int first = CharFromLine(LineFromChar(GetCursorPosition()));
+    DeleteString(first, first + GetLineLength(first) - 1);
+}
+
+bool MleWindow::IsEmptyLine(int n) const
+{
+    return GetLineLength(CharFromLine(n)) <= 1;
+}
+
+bool MleWindow::SelectParagraph()
+{
+    int n = LineFromChar(GetCursorPosition());
+    while (n > 0 && !IsEmptyLine(n))
+        --n;
+    if (IsEmptyLine(n))
+        ++n;
+    const int lines = GetNumLines();
+    if (n >= lines)
+        return false; // an empty last line has no paragraph below it
+    const int start = CharFromLine(n);
+    int m = n + 1;
+    while (m < lines && !IsEmptyLine(m))
+        ++m;
+    const int lastFirst = CharFromLine(m - 1);
+    const int end = lastFirst + GetLineLength(lastFirst) - 1;
+    if (end - start < 2)
+        return false;
+    SetSelection(start, end);
+    return true;
+}
+
+void MleWindow::ReportPosition()
+{
+    const int p = GetCursorPosition();
+    const int line = LineFromChar(p);
+    const int column = p - CharFromLine(line);
+    if (line == lastReport.line && column == lastReport.column)
+        return;
+    lastReport = {line, column};
+    if (statusBar_)
+        statusBar_->ShowPosition(line, column);
+}
+
+void MleWindow::InsertTabSpaces()
+{
+    const int p = GetCursorPosition();
+    const int column = p - CharFromLine(LineFromChar(p));
+    int at = p;
+    Import(QString(4 - column % 4, QLatin1Char(' ')), at, Format::Lf);
+    SetCursorPosition(at);
+}
+
+bool MleWindow::event(QEvent *e)
+{
+    // The main window's accelerators win over the control's own keys (Ctrl+C closes, Ctrl+V views).
+    if (e->type() == QEvent::ShortcutOverride && IsAcceleratorKey(static_cast<QKeyEvent *>(e))) {
+        e->ignore();
+        return true;
+    }
+    // Tab belongs to the text, not to focus changes.
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Tab) {
+        keyPressEvent(static_cast<QKeyEvent *>(e));
+        return true;
+    }
+    return QPlainTextEdit::event(e);
+}
+
+void MleWindow::keyPressEvent(QKeyEvent *e)
+{
+    ReportAfter report(this);
+    if (e->key() == Qt::Key_Tab) {
+        if (!GetReadOnly())
+            InsertTabSpaces();
+        e->accept();
+        return;
+    }
+    const bool control = e->modifiers() & Qt::ControlModifier;
+    if (control && (e->key() == Qt::Key_X || e->key() == Qt::Key_Y)) {
+        // Ctrl+X and Ctrl+Y delete the cursor's line; here they are neither cut nor redo.
+        if (!GetReadOnly()) {
+            DisableUpdate();
+            DeleteCurrentLine();
+            EnableUpdate();
+        }
+        e->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void MleWindow::keyReleaseEvent(QKeyEvent *e)
+{
+    ReportAfter report(this);
+    QPlainTextEdit::keyReleaseEvent(e);
+}
