@@ -1,0 +1,45 @@
+#include "app/CommandLine.h"
+
+#include <cctype>
+
+namespace kiv {
+
+StartupArgument ClassifyArgument(const std::string &argument)
+{
+    using Kind = StartupArgument::Kind;
+    if (argument.empty() || (argument[0] != '/' && argument[0] != '-'))
+        return {Kind::FileName, argument};
+    if (argument.size() < 2)
+        return {Kind::Ignored, {}};
+    const std::string value = argument.substr(2);
+    switch (std::toupper(static_cast<unsigned char>(argument[1]))) {
+    case '-': return {Kind::HiddenStart, value};
+    case 'C': return {Kind::Colors, value};
+    case 'F': return {Kind::Font, value};
+    case 'I': return {Kind::SettingsFile, value};
+    case 'M': return {Kind::Writable, value};
+    case 'P': return {Kind::Pipe, value};
+    case 'R': return {Kind::ReadOnly, value};
+    default: return {Kind::Ignored, value};
+    }
+}
+
+std::vector<StartupArgument> ParseCommandLine(const std::vector<std::string> &arguments)
+{
+    std::vector<StartupArgument> out;
+    out.reserve(arguments.size());
+    for (const auto &a : arguments)
+        out.push_back(ClassifyArgument(a));
+    return out;
+}
+
+std::optional<std::string> SettingsFileOverride(const std::vector<StartupArgument> &arguments)
+{
+    std::optional<std::string> path;
+    for (const auto &a : arguments)
+        if (a.kind == StartupArgument::Kind::SettingsFile)
+            path = a.value;
+    return path;
+}
+
+} // namespace kiv

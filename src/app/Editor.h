@@ -1,0 +1,152 @@
+#pragma once
+// The main window: menus, accelerators, status bar, the desktop holding the documents, the
+// defaults every new document takes, and the dispatch of command numbers.
+#include "app/RecentFiles.h"
+#include "app/wIni.h"
+
+#include <QFont>
+#include <QMainWindow>
+#include <QMap>
+#include <QPointer>
+#include <memory>
+
+class Document;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QAction;
+class StatusBar;
+
+class Editor final : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Editor(const QString &settingsPath);
+    ~Editor() override;
+
+    // The one main window of the process, or null before it exists.
+    static Editor *Instance();
+
+    // Carries out a command number from a menu, an accelerator or a button.
+    void MenuCommand(int command);
+
+    QMdiArea *Desktop() const { return desktop_; }
+    StatusBar *StatusBarWidget() const { return statusBar_; }
+    wIni &Settings() { return *ini_; }
+    Document *TopDocument() const;
+    // Every document in creation order.
+    QList<Document *> Documents() const;
+    Document *CurrentDocument() const { return current_; }
+    Document *PreviousDocument() const { return previous_; }
+    void ForgetDocument(Document *doc);
+
+    Document *NewDocument();
+    // Opens a file in a new document; null (and nothing left behind) when it cannot be read.
+    Document *OpenDocument(const QString &path, bool readOnly);
+
+    int TextColor() const { return textColor_; }
+    int BackgroundColor() const { return backgroundColor_; }
+    const QFont &DocumentFont() const { return documentFont_; }
+    int TabStop() const { return tabStop_; }
+    bool WordWrap() const { return wordWrap_; }
+    int ViewMode() const { return viewMode_; }
+    int TileMode() const { return tileMode_; }
+    void SetDefaultColors(const std::string &value);
+    void SetDefaultFont(int number);
+
+    void AddRecentFile(const QString &path);
+    void PromoteRecentFile(int slot);
+    void RebuildRecentMenu();
+    void RebuildFieldItems();
+    const kiv::RecentFiles &RecentFileList() const { return recent_; }
+    // The main window's caption with the active document's caption after " - ".
+    void RefreshCaption(Document *active);
+
+    void TileDocuments();
+    // Serves the command pipe (/P); until the pipe exists this starts nothing.
+    void StartPipe();
+    bool CloseAllDocuments();
+    bool SaveAllAndCloseDocuments();
+    void PostQuit();
+    bool QuitPosted() const { return quitPosted_; }
+
+    // The menu action of a command number (null when the menus hold none).
+    QAction *Action(int command) const { return actions_.value(command); }
+    QMenu *Menu(int number) const { return menus_.value(number); }
+    // Runs the state rules of a pull-down, as when it opens.
+    void MenuAction(int pulldown);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void BuildMenus();
+    void BuildDateTimeItems();
+    void InstallAccelerators();
+    void ReadSettings();
+    void StoreWindowPlacement();
+    void OnSubWindowActivated(QMdiSubWindow *window);
+    void RebuildWindowList();
+    void ShowWindowListDialog();
+    void ActivateDocument(Document *doc);
+    void OpenDialog(bool readOnly);
+    bool HasDocumentSelection() const;
+
+    // Command handlers, reached through the dispatch table.
+    void CmdNew(int);
+    void CmdOpen(int);
+    void CmdClose(int);
+    void CmdView(int);
+    void CmdSave(int);
+    void CmdSaveAs(int);
+    void CmdSaveAllAndExit(int);
+    void CmdRecentFile(int command);
+    void CmdExit(int);
+    void CmdTileMode(int command);
+    void CmdTile(int);
+    void CmdWindowList(int command);
+    void CmdRedo(int);
+    void NotBuiltYet(int);
+
+    struct Route {
+        int first;
+        int last;
+        void (Editor::*handler)(int);
+    };
+    static const Route routes_[];
+
+    std::unique_ptr<wIni> ini_;
+    QMdiArea *desktop_ = nullptr;
+    StatusBar *statusBar_ = nullptr;
+    QMap<int, QAction *> actions_;
+    QMap<int, QMenu *> menus_;
+    QAction *recentSeparator_ = nullptr;
+    QAction *exitSeparator_ = nullptr;
+    QList<QAction *> recentActions_;
+    QList<QAction *> fieldActions_;
+    QList<QAction *> windowActions_;
+
+    QString caption_;
+    int textColor_ = 0;
+    int backgroundColor_ = 0;
+    QFont documentFont_;
+    int tabStop_ = 64;
+    QString searchText_;
+    QString replaceText_;
+    bool caseSensitive_ = false;
+    bool wordWrap_ = true;
+    int tileMode_ = 2;
+    int viewMode_ = 15;
+    int toolBarLocation_ = 2;
+    int wrapAt_ = 78;
+    int indent_ = 4;
+    QByteArray printOptions_;
+    bool applyToSelected_ = false;
+    QPointer<Document> current_;
+    QPointer<Document> previous_;
+    kiv::RecentFiles recent_;
+    bool quitPosted_ = false;
+    bool placementRestored_ = false;
+};

@@ -1,0 +1,85 @@
+#include "app/MainThread.h"
+
+#include "app/CommandLine.h"
+#include "app/Editor.h"
+#include "app/Prompter.h"
+#include "document/Document.h"
+#include "document/TextFile.h"
+#include "edit/MleWindow.h"
+#include "layout/ColorTable.h"
+#include "platform/DataFiles.h"
+
+#include <QApplication>
+#include <QFile>
+
+namespace {
+std::string programDirectory;
+bool startVisible = true;
+} // namespace
+
+const std::string &MainThread::ProgramDirectory() { return programDirectory; }
+
+bool MainThread::StartVisible() { return startVisible; }
+
+int MainThread::Start()
+{
+    using Kind = kiv::StartupArgument::Kind;
+    std::vector<std::string> raw;
+    for (const QString &a : arguments_)
+        raw.push_back(QFile::encodeName(a).toStdString());
+    const auto args = kiv::ParseCommandLine(raw);
+    const auto override = kiv::SettingsFileOverride(args);
+
+    auto *editor = new Editor(QFile::decodeName(kiv::SettingsFilePath(override).c_str()));
+    programDirectory = kiv::ProgramDirectory();
+    startVisible = true;
+
+    if (args.empty()) {
+        editor->show();
+        editor->raise();
+    } else {
+        bool readOnly = false;
+        Document *first = nullptr;
+        int count = 0;
+        for (const auto &arg : args) {
+            switch (arg.kind) {
+            case Kind::HiddenStart:
+                startVisible = false;
+                editor->hide();
+                break;
+            case Kind::Colors: editor->SetDefaultColors(arg.value); break;
+            case Kind::Font: editor->SetDefaultFont(static_cast<int>(kiv::ReadDecimal(arg.value))); break;
+            case Kind::Writable: readOnly = false; break;
+            case Kind::ReadOnly: readOnly = true; break;
+            case Kind::Pipe: editor->StartPipe(); break;
+            case Kind::FileName: {
+                const QString name = QFile::decodeName(arg.value.c_str());
+                if (!kiv::FileExists(arg.value)) {
+                    Prompter::FileError(editor, QStringLiteral("File %1 does not exist").arg(name));
+                    break;
+                }
+                if (Document *doc = editor->OpenDocument(name, readOnly)) {
+                    editor->AddRecentFile(name);
+                    if (!first)
+                        first = doc;
+                    ++count;
+                }
+                break;
+            }
+            case Kind::SettingsFile:
+            case Kind::Ignored: break;
+            }
+        }
+        if (count > 1)
+            editor->TileDocuments();
+        if (startVisible) {
+            editor->show();
+            editor->raise();
+        }
+        if (first && !editor->isVisible())
+            first->Mle()->setFocus();
+    }
+    QApplication::exec();
+    delete editor;
+    return 0;
+}

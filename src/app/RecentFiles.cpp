@@ -1,0 +1,50 @@
+#include "app/RecentFiles.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace kiv {
+
+bool SamePathIgnoringCase(const std::string &a, const std::string &b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+int RecentFiles::Find(const std::string &path) const
+{
+    for (int i = 0; i < count_; ++i)
+        if (SamePathIgnoringCase(slots_[static_cast<size_t>(i)], path))
+            return i;
+    return -1;
+}
+
+bool RecentFiles::Add(const std::string &path)
+{
+    if (const int slot = Find(path); slot >= 0) {
+        Promote(slot);
+        return false;
+    }
+    const bool wasEmpty = count_ == 0;
+    count_ = std::min(count_ + 1, Slots);
+    std::move_backward(slots_.begin(), slots_.end() - 1, slots_.end());
+    slots_[0] = path;
+    return wasEmpty;
+}
+
+void RecentFiles::Promote(int slot)
+{
+    if (slot <= 0 || slot >= count_)
+        return;
+    std::rotate(slots_.begin(), slots_.begin() + slot, slots_.begin() + slot + 1);
+}
+
+void RecentFiles::Load(const std::array<std::string, Slots> &stored, int count)
+{
+    count_ = std::clamp(count, 0, Slots);
+    for (int i = 0; i < Slots; ++i)
+        slots_[static_cast<size_t>(i)] = i < count_ ? stored[static_cast<size_t>(i)] : std::string();
+}
+
+} // namespace kiv

@@ -1,0 +1,217 @@
+#include "document/Document.h"
+
+#include "app/Editor.h"
+#include "app/Prompter.h"
+#include "edit/MleWindow.h"
+#include "platform/AtomicFile.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMdiArea>
+
+namespace {
+
+int untitledCounter = 0;
+
+// Shows the wait pointer for the life of the object.
+class WaitPointer {
+public:
+    WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitPointer() { QApplication::restoreOverrideCursor(); }
+    WaitPointer(const WaitPointer &) = delete;
+    WaitPointer &operator=(const WaitPointer &) = delete;
+};
+
+std::string LocalPath(const QString &path) { return QFile::encodeName(path).toStdString(); }
+
+QString OpenErrorText(int code, const QString &path)
+{
+    switch (code) {
+    case kiv::ErrorFileNotFound: return QStringLiteral("File %1 does not exist - cannot open.").arg(path);
+    case kiv::ErrorPathNotFound: return QStringLiteral("Path for file %1 is invalid - cannot open.").arg(path);
+    default: return QStringLiteral("Error opening %1 (erc %2)").arg(path).arg(code);
+    }
+}
+
+} // namespace
+
+Document::Document(Editor *editor, bool horizontalScrollBar)
+    : QMdiSubWindow(nullptr), editor_(editor), mle_(new MleWindow(this))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(QApplication::windowIcon());
+    mle_->setHorizontalScrollBarPolicy(horizontalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    mle_->SetStatusBar(editor->StatusBarWidget());
+    setWidget(mle_);
+    editor->Desktop()->addSubWindow(this);
+}
+
+Document::~Document() { editor_->ForgetDocument(this); }
+
+void Document::ApplyEditorDefaults()
+{
+    mle_->SetForeground(editor_->TextColor());
+    mle_->SetBackground(editor_->BackgroundColor());
+    mle_->SetFont(editor_->DocumentFont());
+    mle_->SetTabStop(editor_->TabStop());
+    mle_->SetWrap(editor_->WordWrap());
+}
+
+void Document::PlaceAndShow(bool untitled)
+{
+    const QSize area = editor_->Desktop()->size();
+    resize(area.width() / 2, area.height() / 2);
+    if (untitled)
+        move(5, 5);
+    show();
+    mle_->SetFirstChar(0);
+    mle_->SetCursorPosition(0);
+    showMaximized();
+    mle_->setFocus();
+}
+
+Document *Document::CreateUntitled(Editor *editor, bool horizontalScrollBar)
+{
+    auto *doc = new Document(editor, horizontalScrollBar);
+    doc->fileName_ = QStringLiteral("Untitled #%1").arg(++untitledCounter);
+    doc->setWindowTitle(doc->fileName_);
+    doc->untitled_ = true;
+    doc->ApplyEditorDefaults();
+    doc->mle_->SetModified(false);
+    doc->PlaceAndShow(true);
+    return doc;
+}
+
+Document *Document::Open(Editor *editor, const QString &path, bool readOnly, bool horizontalScrollBar)
+{
+    auto *doc = new Document(editor, horizontalScrollBar);
+    doc->readOnlyView_ = readOnly;
+    doc->setWindowTitle(QFileInfo(path).fileName() + (readOnly ? QStringLiteral(" (Read Only)") : QString()));
+    doc->fileName_ = path;
+    {
+        WaitPointer wait;
+        std::string bytes;
+        const int code = kiv::ReadWholeFile(LocalPath(path), bytes);
+        if (code != 0) {
+            Prompter::FileError(doc, OpenErrorText(code, path));
+            doc->fileName_.clear();
+            return doc;
+        }
+        kiv::DecodedText decoded = kiv::DecodeText(bytes);
+        std::string().swap(bytes);
+        doc->encoding_ = decoded.encoding;
+        doc->lineEnd_ = decoded.lineEnd;
+        const QString text = QString::fromStdU16String(decoded.text);
+        std::u16string().swap(decoded.text);
+        doc->mle_->LoadText(text);
+    }
+    doc->ApplyEditorDefaults();
+    doc->mle_->SetModified(false);
+    doc->mle_->SetReadOnly(readOnly);
+    doc->PlaceAndShow(false);
+    return doc;
+}
+
+int Document::InsertFile(const QString &path)
+{
+    if (mle_->GetReadOnly())
+        return 0;
+    mle_->DisableUpdate();
+    WaitPointer wait;
+    dirty_ = true;
+    const int start = mle_->GetCursorPosition();
+    std::string bytes;
+    if (const int code = kiv::ReadWholeFile(LocalPath(path), bytes); code != 0) {
+        Prompter::FileError(this, QStringLiteral("Error %1 opening %2").arg(code).arg(path));
+    } else {
+        int at = start;
+        mle_->Import(QString::fromStdU16String(kiv::DecodeText(bytes).text), at, MleWindow::Format::Lf);
+        mle_->SetModified(true);
+        mle_->SetSelection(start, at);
+    }
+    mle_->EnableUpdate();
+    return 1;
+}
+
+bool Document::Close()
+{
+    if (mle_->GetReadOnly())
+        return true;
+    dirty_ = dirty_ || mle_->GetModified();
+    if (!dirty_)
+        return true;
+    switch (Prompter::Current().Ask(this, QStringLiteral("Close"),
+                                    QStringLiteral("Do you want to save %1 before closing?").arg(fileName_),
+                                    Prompter::Buttons::YesNoCancel, Prompter::Icon::Question)) {
+    case Prompter::Answer::Yes: return Save() != 0;
+    case Prompter::Answer::No: return true;
+    default: return false;
+    }
+}
+
+std::string Document::EncodedText(const QString &text)
+{
+    kiv::Encoding used = encoding_;
+    std::string bytes = kiv::EncodeText(text.toStdU16String(), encoding_, lineEnd_, &used);
+    encoding_ = used; // a character Latin-1 cannot carry turns the file into UTF-8 rather than lose it
+    return bytes;
+}
+
+int Document::WriteText(const QString &path, bool append, const std::string &prefix)
+{
+    const std::string bytes = prefix + EncodedText(mle_->AllText());
+    return append ? kiv::AppendToFile(LocalPath(path), bytes) : kiv::WriteFileAtomically(LocalPath(path), bytes);
+}
+
+int Document::Save()
+{
+    if (untitled_)
+        return SaveAs();
+    WaitPointer wait;
+    if (const int code = WriteText(fileName_, false); code != 0) {
+        Prompter::FileError(this, QStringLiteral("Error %1 saving %2").arg(code).arg(fileName_));
+        return 0;
+    }
+    mle_->SetModified(false);
+    dirty_ = false;
+    return 1;
+}
+
+int Document::SaveAs()
+{
+    const QString oldName = fileName_;
+    const bool oldUntitled = untitled_;
+    const QString chosen = Prompter::Current().SaveAsFile(this, QStringLiteral("Save As"), QString(), true);
+    if (chosen.isEmpty())
+        return 0;
+    fileName_ = chosen;
+    untitled_ = false;
+    if (!Save()) {
+        fileName_ = oldName;
+        untitled_ = oldUntitled;
+        return 0;
+    }
+    setWindowTitle(fileName_);
+    editor_->RefreshCaption(this);
+    editor_->AddRecentFile(fileName_);
+    return 1;
+}
+
+int Document::SaveIfModified()
+{
+    if (readOnlyView_ || mle_->GetReadOnly())
+        return 1;
+    dirty_ = dirty_ || mle_->GetModified();
+    if (!dirty_)
+        return 1;
+    return Save();
+}
+
+void Document::closeEvent(QCloseEvent *event)
+{
+    if (Close())
+        event->accept();
+    else
+        event->ignore();
+}

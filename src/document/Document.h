@@ -1,0 +1,62 @@
+#pragma once
+// One open text: a window inside the main window's desktop holding one edit control.
+#include "document/TextFile.h"
+
+#include <QMdiSubWindow>
+#include <QStringList>
+
+class Editor;
+class MleWindow;
+
+class Document final : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    // A new, empty, untitled document ("Untitled #n").
+    static Document *CreateUntitled(Editor *editor, bool horizontalScrollBar);
+    // A document for the file. When the file cannot be read the error has been shown, FileName()
+    // is empty, and the caller destroys the document.
+    static Document *Open(Editor *editor, const QString &path, bool readOnly, bool horizontalScrollBar);
+    ~Document() override;
+
+    int InsertFile(const QString &path);
+    // May the document be closed? Asks to save a changed document.
+    bool Close();
+    int Save();
+    int SaveAs();
+    int SaveIfModified();
+
+    MleWindow *Mle() const { return mle_; }
+    QStringList &Fields() { return fields_; }
+    const QString &FileName() const { return fileName_; }
+    QString Caption() const { return windowTitle(); }
+    bool IsUntitled() const { return untitled_; }
+    bool IsReadOnlyView() const { return readOnlyView_; }
+    bool IsDirty() const { return dirty_; }
+    void SetDirty(bool dirty) { dirty_ = dirty; }
+    bool ApplyMark() const { return applyMark_; }
+    void SetApplyMark(bool mark) { applyMark_ = mark; }
+    kiv::Encoding FileEncoding() const { return encoding_; }
+
+    // Writes the whole text to the path in the document's encoding and line ends; 0 or an error code.
+    int WriteText(const QString &path, bool append, const std::string &prefix = {});
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    Document(Editor *editor, bool horizontalScrollBar);
+    void ApplyEditorDefaults();
+    void PlaceAndShow(bool untitled);
+    std::string EncodedText(const QString &text);
+
+    Editor *editor_;
+    MleWindow *mle_;
+    QStringList fields_;
+    bool dirty_ = false;
+    bool readOnlyView_ = false;
+    bool untitled_ = false;
+    bool applyMark_ = false;
+    QString fileName_;
+    kiv::Encoding encoding_ = kiv::Encoding::Utf8;
+    kiv::LineEnd lineEnd_ = kiv::LineEnd::CrLf;
+};
