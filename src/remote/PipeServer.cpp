@@ -1,0 +1,312 @@
+#include "remote/PipeServer.h"
+
+#include "remote/PipeDirectory.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+
+namespace kiv
+{
+
+namespace
+{
+
+std::atomic<bool> remoteMode = false;
+
+// A pause after a read that failed, and before the rest of a message longer than one read.
+constexpr int RetryPauseMs = 100;
+
+bool FillAddress(const std::string &path, sockaddr_un &address)
+{
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof(address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+int CloseKeepingErrno(int fd)
+{
+    const int error = errno;
+    close(fd);
+    return error;
+}
+
+} // namespace
+
+bool RemoteMode()
+{
+    return remoteMode.load();
+}
+
+void EnterRemoteMode()
+{
+    remoteMode.store(true);
+}
+
+PipeServer::PipeServer(CommandHandler onCommand) : PipeServer(std::move(onCommand), Options{}) {}
+
+PipeServer::PipeServer(CommandHandler onCommand, Options options)
+    : onCommand_(std::move(onCommand)), options_(std::move(options))
+{
+    directory_ = options_.directory.empty() ? DefaultPipeDirectory() : options_.directory;
+    socketPath_ = directory_ + "/" + PipeName;
+    lockPath_ = directory_ + "/" + PipeLockName;
+}
+
+PipeServer::~PipeServer()
+{
+    Stop();
+}
+
+int PipeServer::Start()
+{
+    EnterRemoteMode();
+    if (Serving())
+        return 0;
+    startError_ = PreparePrivateDirectory(directory_, geteuid());
+    if (!startError_.empty())
+        return EPERM;
+    if (pipe2(wakeFds_, O_CLOEXEC | O_NONBLOCK) != 0) {
+        startError_ = std::string("cannot create the pipe thread's wake-up pipe: ") + std::strerror(errno);
+        return errno;
+    }
+    int error = TakeLock();
+    if (error == 0) {
+        // Nobody but the user may ever reach the socket, not even between bind and chmod.
+        const mode_t oldMask = umask(077);
+        error = CreateListeningSocket();
+        umask(oldMask);
+        if (error != 0)
+            startError_ = "cannot create the pipe " + socketPath_ + ": " + std::strerror(error);
+    }
+    if (error != 0) {
+        Stop();
+        return error;
+    }
+    stopping_ = false;
+    thread_ = std::thread(&PipeServer::Serve, this);
+    return 0;
+}
+
+// The lock is held for the server's lifetime: whoever holds it owns the socket name, so a socket
+// file without a lock holder was left by an editor that died and may be replaced.
+int PipeServer::TakeLock()
+{
+    lockFd_ = open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (lockFd_ < 0) {
+        const int error = errno;
+        startError_ = "cannot open the pipe lock " + lockPath_ + ": " + std::strerror(error);
+        return error;
+    }
+    // A client tests the lock with a short shared lock of its own; let such a test pass.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (flock(lockFd_, LOCK_EX | LOCK_NB) == 0)
+            return 0;
+        if (errno != EWOULDBLOCK)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const int error = errno == EWOULDBLOCK ? EADDRINUSE : errno;
+    startError_ = error == EADDRINUSE ? "another editor serves the pipe " + socketPath_
+                                      : "cannot lock " + lockPath_ + ": " + std::strerror(error);
+    close(lockFd_);
+    lockFd_ = -1;
+    return error;
+}
+
+// Binds a new socket beside the name and renames it into place, so that the name never goes
+// missing: a client finds either a listening socket or one that refuses (busy).
+int PipeServer::CreateListeningSocket()
+{
+    const std::string newPath = socketPath_ + ".new";
+    sockaddr_un address;
+    if (!FillAddress(newPath, address))
+        return ENAMETOOLONG;
+    const int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return errno;
+    unlink(newPath.c_str());
+    if (bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) != 0)
+        return CloseKeepingErrno(fd);
+    // The umask is process-wide, so a re-bind on the pipe thread sets the mode instead.
+    if (chmod(newPath.c_str(), 0600) != 0 || listen(fd, 4) != 0 ||
+        rename(newPath.c_str(), socketPath_.c_str()) != 0) {
+        const int error = CloseKeepingErrno(fd);
+        unlink(newPath.c_str());
+        return error;
+    }
+    listenFd_ = fd;
+    return 0;
+}
+
+// With nobody listening, the system refuses every further client at once: the pipe is busy.
+void PipeServer::CloseListeningSocket()
+{
+    if (listenFd_ >= 0)
+        close(listenFd_);
+    listenFd_ = -1;
+}
+
+void PipeServer::Serve()
+{
+    while (!StopRequested()) {
+        if (listenFd_ < 0 && CreateListeningSocket() != 0) {
+            PauseUnlessStopped(RetryPauseMs);
+            continue;
+        }
+        const int fd = AcceptClient();
+        if (fd < 0)
+            continue;
+        CloseListeningSocket();
+        {
+            std::lock_guard lock(connectionMutex_);
+            connFd_ = fd;
+        }
+        ReadMessages(fd);
+        Disconnect();
+    }
+}
+
+// Waits for a client of the served user; answers its socket, or -1 (stop, error or refused peer).
+int PipeServer::AcceptClient()
+{
+    pollfd fds[2] = {{listenFd_, POLLIN, 0}, {wakeFds_[0], POLLIN, 0}};
+    if (poll(fds, 2, -1) < 0 || (fds[1].revents & POLLIN) != 0)
+        return -1;
+    if ((fds[0].revents & POLLIN) == 0)
+        return -1;
+    const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) {
+        if (errno != EINTR && errno != ECONNABORTED && errno != EAGAIN)
+            PauseUnlessStopped(RetryPauseMs);
+        return -1;
+    }
+    if (!PeerIsServed(fd)) {
+        // Another user's client: nothing it sent is read, let alone carried out.
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool PipeServer::PeerIsServed(int fd) const
+{
+    ucred peer{};
+    socklen_t size = sizeof(peer);
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || size != sizeof(peer))
+        return false;
+    return peer.uid == options_.servedUser;
+}
+
+void PipeServer::ReadMessages(int fd)
+{
+    std::string message;
+    while (!StopRequested()) {
+        pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFds_[0], POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0) {
+            if (errno != EINTR)
+                PauseUnlessStopped(RetryPauseMs);
+            continue;
+        }
+        if ((fds[1].revents & POLLIN) != 0)
+            return;
+        // The whole length of the next message, without taking it yet.
+        const ssize_t length = recv(fd, nullptr, 0, MSG_PEEK | MSG_TRUNC | MSG_DONTWAIT);
+        if (length == 0)
+            return; // the client closed its end, or sent a message of length 0: both disconnect
+        if (length < 0) {
+            if (errno == ECONNRESET || errno == ENOTCONN || errno == EPIPE)
+                return; // a dead connection would otherwise be retried for ever
+            if (errno != EAGAIN && errno != EINTR)
+                PauseUnlessStopped(RetryPauseMs);
+            continue;
+        }
+        message.resize(static_cast<size_t>(length));
+        const ssize_t got = recv(fd, message.data(), message.size(), MSG_DONTWAIT);
+        if (got <= 0)
+            continue;
+        message.resize(static_cast<size_t>(got));
+        if (!Deliver(message))
+            return;
+    }
+}
+
+// Takes the message in reads of ReadSize bytes as the message-mode pipe did: every read that
+// leaves more behind fails, so its bytes are lost and the next read comes 100 ms later; the last
+// read delivers the rest, cut at its first 0 byte.
+bool PipeServer::Deliver(const std::string &message)
+{
+    size_t offset = 0;
+    while (message.size() - offset > ReadSize) {
+        offset += ReadSize;
+        if (!PauseUnlessStopped(RetryPauseMs))
+            return false;
+    }
+    std::string command = message.substr(offset);
+    command.resize(std::strlen(command.c_str()));
+    onCommand_(std::move(command));
+    EnterRemoteMode();
+    return true;
+}
+
+void PipeServer::Disconnect()
+{
+    std::lock_guard lock(connectionMutex_);
+    if (connFd_ >= 0)
+        close(connFd_);
+    connFd_ = -1;
+}
+
+// Sleeps, waking early when Stop asks; answers false when it did.
+bool PipeServer::PauseUnlessStopped(int milliseconds)
+{
+    pollfd wake{wakeFds_[0], POLLIN, 0};
+    poll(&wake, 1, milliseconds);
+    return !StopRequested();
+}
+
+int PipeServer::WriteReply()
+{
+    std::lock_guard lock(connectionMutex_);
+    if (connFd_ < 0)
+        return ENOTCONN;
+    static constexpr char reply[] = {'O', 'K'};
+    if (send(connFd_, reply, sizeof(reply), MSG_NOSIGNAL | MSG_DONTWAIT) < 0)
+        return errno;
+    return 0;
+}
+
+void PipeServer::Stop()
+{
+    stopping_ = true;
+    if (wakeFds_[1] >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] const auto written = write(wakeFds_[1], &byte, 1);
+    }
+    if (thread_.joinable())
+        thread_.join();
+    Disconnect();
+    CloseListeningSocket();
+    if (lockFd_ >= 0) {
+        // Only the lock holder owns the name; remove it before letting the name go.
+        unlink(socketPath_.c_str());
+        close(lockFd_);
+        lockFd_ = -1;
+    }
+    for (int &fd : wakeFds_) {
+        if (fd >= 0)
+            close(fd);
+        fd = -1;
+    }
+}
+
+} // namespace kiv

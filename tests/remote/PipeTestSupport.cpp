@@ -1,0 +1,100 @@
+#include "PipeTestSupport.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace kivtest
+{
+
+TempDir::TempDir()
+{
+    char pattern[] = "/tmp/kivremote-XXXXXX";
+    if (mkdtemp(pattern) != nullptr)
+        path_ = pattern;
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ignored;
+    if (!path_.empty())
+        std::filesystem::remove_all(path_, ignored);
+}
+
+void CommandLog::Add(std::string command)
+{
+    {
+        std::lock_guard lock(mutex_);
+        commands_.push_back(std::move(command));
+    }
+    arrived_.notify_all();
+}
+
+std::optional<std::string> CommandLog::Next(std::chrono::milliseconds wait)
+{
+    std::unique_lock lock(mutex_);
+    if (!arrived_.wait_for(lock, wait, [&] { return !commands_.empty(); }))
+        return std::nullopt;
+    std::string command = std::move(commands_.front());
+    commands_.pop_front();
+    return command;
+}
+
+bool CommandLog::StaysEmpty(std::chrono::milliseconds wait)
+{
+    std::unique_lock lock(mutex_);
+    return !arrived_.wait_for(lock, wait, [&] { return !commands_.empty(); });
+}
+
+RawClient::~RawClient()
+{
+    Close();
+}
+
+int RawClient::Connect(const std::string &socketPath)
+{
+    Close();
+    fd_ = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.c_str(), sizeof(address.sun_path) - 1);
+    if (connect(fd_, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) != 0) {
+        const int error = errno;
+        Close();
+        return error;
+    }
+    return 0;
+}
+
+bool RawClient::Send(const std::string &message)
+{
+    return send(fd_, message.data(), message.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(message.size());
+}
+
+std::string RawClient::Receive(bool &closed, int timeoutMs)
+{
+    closed = false;
+    pollfd fds{fd_, POLLIN, 0};
+    if (poll(&fds, 1, timeoutMs) <= 0)
+        return {};
+    char buffer[512];
+    const ssize_t got = recv(fd_, buffer, sizeof(buffer), 0);
+    if (got <= 0) {
+        closed = true;
+        return {};
+    }
+    return std::string(buffer, static_cast<size_t>(got));
+}
+
+void RawClient::Close()
+{
+    if (fd_ >= 0)
+        close(fd_);
+    fd_ = -1;
+}
+
+} // namespace kivtest
