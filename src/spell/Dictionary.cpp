@@ -1,0 +1,282 @@
+#include "spell/Dictionary.h"
+
+#include "platform/DataFiles.h"
+#include "spell/WordKey.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kiv
+{
+
+namespace
+{
+
+// The directory part of a path, up to and including its last "/" (empty when it has none).
+std::string DirectoryOf(const std::string &path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+char CharacterOfCode(int code)
+{
+    switch (code) {
+    case kPrefixCode:
+        return '#';
+    case kApostropheCode:
+        return '\'';
+    default:
+        return static_cast<char>('A' + code);
+    }
+}
+
+char UpperCaseAscii(int byte)
+{
+    return (byte >= 'a' && byte <= 'z') ? static_cast<char>(byte - 'a' + 'A') : static_cast<char>(byte);
+}
+
+// Writes all of `text`; false on any short or failed write.
+bool WriteAll(int fd, const std::string &text)
+{
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Creates `path` afresh (a stale file of that name is replaced, a link is never followed), writes
+// the text, flushes it to the disk and closes it. False, with the file removed, when any step fails.
+bool WriteNewFile(const std::string &path, const std::string &text, mode_t mode)
+{
+    ::unlink(path.c_str());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    bool ok = WriteAll(fd, text);
+    if (ok && mode != 0)
+        ok = ::fchmod(fd, mode) == 0;
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok)
+        ::unlink(path.c_str());
+    return ok;
+}
+
+} // namespace
+
+int Dictionary::Open(const std::string &programDirectory)
+{
+    for (const std::string &candidate : DataFileCandidates(kMainDictionaryName, programDirectory)) {
+        if (OpenFile(candidate) == 0)
+            return 0;
+    }
+    return -1;
+}
+
+int Dictionary::OpenFile(const std::string &mainPath)
+{
+    Close();
+    if (!mainFile_.Open(mainPath))
+        return -1;
+    mainPath_ = mainPath;
+    header_.fill(0);
+    headerComplete_ = mainFile_.Read(header_.data(), header_.size()) == header_.size();
+    currentByte_ = mainFile_.ReadByte();
+    bitPhase_ = 0;
+    previousWord_.clear();
+    userPath_ = DirectoryOf(mainPath) + kUserDictionaryName;
+    userFile_.Open(userPath_);
+    return 0;
+}
+
+void Dictionary::Close()
+{
+    mainFile_.Close();
+    userFile_.Close();
+    mainPath_.clear();
+    userPath_.clear();
+    previousWord_.clear();
+    currentByte_ = -1;
+    bitPhase_ = 0;
+    headerComplete_ = false;
+}
+
+void Dictionary::SeekBucket(int32_t position)
+{
+    // 64-bit arithmetic: six times a large table entry does not fit 32 bits. A negative entry
+    // seeks to a negative offset, which reads as the end of the file.
+    const int64_t bit = 6 * static_cast<int64_t>(position);
+    mainFile_.Seek(position < 0 ? -1 : static_cast<int64_t>(kHeaderSize) + bit / 8);
+    currentByte_ = mainFile_.ReadByte();
+    bitPhase_ = static_cast<int>(bit % 8);
+}
+
+// The next six-bit code, most significant bit first; -1 when the stream has no more whole codes.
+int Dictionary::ReadCode()
+{
+    if (currentByte_ < 0)
+        return -1;
+    const int old = currentByte_;
+    switch (bitPhase_) {
+    case 0:
+        bitPhase_ = 6;
+        return old >> 2;
+    case 2:
+        currentByte_ = mainFile_.ReadByte();
+        bitPhase_ = 0;
+        return old & 0x3F;
+    default: {
+        const int next = mainFile_.ReadByte();
+        currentByte_ = next;
+        if (next < 0)
+            return -1;
+        if (bitPhase_ == 6) {
+            bitPhase_ = 4;
+            return ((old & 0x03) << 4) | (next >> 4);
+        }
+        bitPhase_ = 2;
+        return ((old & 0x0F) << 2) | (next >> 6);
+    }
+    }
+}
+
+bool Dictionary::ReadWord(std::string &record)
+{
+    record.clear();
+    for (;;) {
+        const int code = ReadCode();
+        if (code < 0)
+            return false;
+        if (code == kEndOfWordCode)
+            return true;
+        // A run without an end code only costs reading; it never grows the record past its cap.
+        if (record.size() < kMaxRecordLength)
+            record.push_back(CharacterOfCode(code));
+    }
+}
+
+void Dictionary::ExpandWord(std::string &word)
+{
+    if (!word.empty() && word[0] == '#') {
+        // A prefix count beyond the previous word (a damaged file) takes the whole previous word.
+        const int count = word.size() >= 2 ? static_cast<unsigned char>(word[1]) - 'A' : 0;
+        const std::size_t taken = std::min<std::size_t>(count < 0 ? 0 : count, previousWord_.size());
+        std::string expanded = previousWord_.substr(0, taken);
+        if (word.size() > 2)
+            expanded.append(word, 2, std::string::npos);
+        if (expanded.size() > kMaxRecordLength)
+            expanded.resize(kMaxRecordLength);
+        word = std::move(expanded);
+    }
+    previousWord_ = word;
+}
+
+int32_t Dictionary::HeaderEntry(std::size_t offset) const
+{
+    const uint32_t value =
+        static_cast<uint32_t>(header_[offset]) | static_cast<uint32_t>(header_[offset + 1]) << 8 |
+        static_cast<uint32_t>(header_[offset + 2]) << 16 | static_cast<uint32_t>(header_[offset + 3]) << 24;
+    return static_cast<int32_t>(value);
+}
+
+int32_t Dictionary::BucketStart(int a, int b) const
+{
+    if (a < 0 || a >= kLetterCount || b < 0 || b >= kLetterCount)
+        return -1;
+    return HeaderEntry(4 * static_cast<std::size_t>(a * kLetterCount + b));
+}
+
+int32_t Dictionary::BucketCount(int a, int b) const
+{
+    if (a < 0 || a >= kLetterCount || b < 0 || b >= kLetterCount)
+        return 0;
+    const std::size_t index = static_cast<std::size_t>(a * kLetterCount + b);
+    const int64_t total = HeaderEntry(kTableSize + 4 * index);
+    const int64_t before = index == 0 ? 0 : HeaderEntry(kTableSize + 4 * (index - 1));
+    const int64_t count = total - before;
+    if (count < 0)
+        return 0;
+    return static_cast<int32_t>(std::min<int64_t>(count, std::numeric_limits<int32_t>::max()));
+}
+
+void ReadUserLine(BufferedReader &file, std::string &buffer)
+{
+    buffer.clear();
+    for (;;) {
+        const int byte = file.ReadByte();
+        if (byte < 0)
+            return;
+        if (byte == '\n' || byte == '\r' || byte == '\0') {
+            if (!buffer.empty())
+                return;
+            continue;
+        }
+        if (buffer.size() < kMaxUserLineLength)
+            buffer.push_back(UpperCaseAscii(byte));
+    }
+}
+
+// The user dictionary's lines with the word inserted before the first line that sorts after it,
+// each line ending in a single LF.
+std::string Dictionary::ReadUserDictionaryWith(const std::string &word)
+{
+    std::string text;
+    bool pending = true;
+    if (userFile_.IsOpen()) {
+        userFile_.Rewind();
+        std::string line;
+        for (ReadUserLine(userFile_, line); !line.empty(); ReadUserLine(userFile_, line)) {
+            if (pending && line > word) {
+                text += word + '\n';
+                pending = false;
+            }
+            text += line + '\n';
+        }
+    }
+    if (pending)
+        text += word + '\n';
+    return text;
+}
+
+int Dictionary::AddUserWord(std::string word)
+{
+    if (!IsOpen())
+        return 1;
+    NormalizeWord(word);
+    if (word.empty())
+        return 1;
+
+    struct stat old {
+    };
+    const bool exists = ::stat(userPath_.c_str(), &old) == 0;
+    // A dictionary that exists but cannot be read is never replaced: its words would be lost.
+    if (exists && !userFile_.IsOpen() && !userFile_.Open(userPath_))
+        return 1;
+
+    const std::string text = ReadUserDictionaryWith(word);
+    const std::string tempPath = DirectoryOf(userPath_) + kUserTempName;
+    // The new dictionary is complete on the disk before it takes the old one's name, so a crash
+    // or a full disk leaves either the old or the new dictionary, never neither.
+    if (!WriteNewFile(tempPath, text, exists ? (old.st_mode & 07777) : 0))
+        return 1;
+    if (std::rename(tempPath.c_str(), userPath_.c_str()) != 0) {
+        ::unlink(tempPath.c_str());
+        return 1;
+    }
+    userFile_.Open(userPath_);
+    return 0;
+}
+
+} // namespace kiv

@@ -1,0 +1,157 @@
+#include "spell/DictionaryWriter.h"
+
+#include "spell/Dictionary.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <iterator>
+
+namespace kiv
+{
+
+namespace
+{
+
+// The longest prefix the prefix form can take over: its count is a code below the end code.
+constexpr std::size_t kMaxPrefixCount = 26;
+
+bool IsUpperLetter(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+
+std::string UpperCased(std::string_view text)
+{
+    std::string out(text);
+    for (char &c : out) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+}
+
+std::string_view WithoutLineEnd(std::string_view line)
+{
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+        line.remove_suffix(1);
+    return line;
+}
+
+// Six-bit codes packed most significant bit first, without gaps.
+class CodePacker
+{
+  public:
+    void Put(int code)
+    {
+        for (int bit = 5; bit >= 0; --bit) {
+            if (bits_ % 8 == 0)
+                bytes_.push_back(0);
+            if ((code >> bit) & 1)
+                bytes_.back() = static_cast<char>(bytes_.back() | (0x80 >> (bits_ % 8)));
+            ++bits_;
+        }
+    }
+    int64_t CodeCount() const { return bits_ / 6; }
+    const std::string &Bytes() const { return bytes_; }
+
+  private:
+    std::string bytes_;
+    int64_t bits_ = 0;
+};
+
+int CodeOf(char c)
+{
+    return c == '\'' ? kApostropheCode : c - 'A';
+}
+
+void PutRecord(CodePacker &packer, const std::string &word, const std::string &previous)
+{
+    std::size_t shared = 0;
+    while (shared < word.size() && shared < previous.size() && word[shared] == previous[shared])
+        ++shared;
+    shared = std::min(shared, kMaxPrefixCount);
+    std::size_t from = 0;
+    if (shared >= 2) {
+        packer.Put(kPrefixCode);
+        packer.Put(static_cast<int>(shared));
+        from = shared;
+    }
+    for (std::size_t i = from; i < word.size(); ++i)
+        packer.Put(CodeOf(word[i]));
+    packer.Put(kEndOfWordCode);
+}
+
+void PutInt32(std::string &out, std::size_t offset, int64_t value)
+{
+    const auto v = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i)
+        out[offset + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+} // namespace
+
+bool CanHoldWord(std::string_view word)
+{
+    if (word.size() < 2 || word.size() > kMaxWordLength)
+        return false;
+    if (!IsUpperLetter(word[0]) || !IsUpperLetter(word[1]))
+        return false;
+    return std::all_of(word.begin() + 2, word.end(), [](char c) { return IsUpperLetter(c) || c == '\''; });
+}
+
+PreparedWords PrepareWordList(const std::vector<std::string> &lines, bool addApostropheStems)
+{
+    PreparedWords prepared;
+    for (const std::string &line : lines) {
+        const std::string_view text = WithoutLineEnd(line);
+        if (text.empty())
+            continue;
+        const std::string word = UpperCased(text);
+        if (CanHoldWord(word))
+            prepared.words.push_back(word);
+        else
+            ++prepared.skipped;
+        const auto apostrophe = word.find('\'');
+        if (addApostropheStems && apostrophe != std::string::npos && apostrophe >= 3 &&
+            CanHoldWord(word.substr(0, apostrophe)))
+            prepared.words.push_back(word.substr(0, apostrophe));
+    }
+    std::sort(prepared.words.begin(), prepared.words.end());
+    prepared.words.erase(std::unique(prepared.words.begin(), prepared.words.end()), prepared.words.end());
+    return prepared;
+}
+
+std::string WriteDictionary(const std::vector<std::string> &wordList)
+{
+    // Bucket order and the prefix form both need the words sorted, unique and holdable.
+    std::vector<std::string> words;
+    std::copy_if(wordList.begin(), wordList.end(), std::back_inserter(words), CanHoldWord);
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+
+    std::string header(kHeaderSize, '\0');
+    CodePacker packer;
+    std::size_t next = 0;
+    int64_t total = 0;
+    for (int a = 0; a < kLetterCount; ++a) {
+        for (int b = 0; b < kLetterCount; ++b) {
+            const std::size_t entry = 4 * static_cast<std::size_t>(a * kLetterCount + b);
+            PutInt32(header, entry, packer.CodeCount());
+            const char first = static_cast<char>('A' + a);
+            const char second = static_cast<char>('A' + b);
+            // A bucket's first word is written in full: a reader starts there with no previous word.
+            std::string previous;
+            while (next < words.size() && words[next][0] == first && words[next][1] == second) {
+                PutRecord(packer, words[next], previous);
+                previous = words[next];
+                ++next;
+                ++total;
+            }
+            PutInt32(header, kTableSize + entry, total);
+        }
+    }
+    return header + packer.Bytes();
+}
+
+} // namespace kiv

@@ -1,0 +1,155 @@
+// The kivdict tool, run as a user runs it.
+#include "HandPacked.h"
+#include "SpellTestFiles.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+namespace
+{
+
+using kivtest::HandPacked;
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ShellQuoted(const std::string &text)
+{
+    std::string quoted = "'";
+    for (const char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+class Kivdict : public ::testing::Test
+{
+  protected:
+    void TearDown() override { unsetenv("KIVDATA"); }
+
+    ToolRun Kiv(const std::vector<std::string> &args, const std::string &input = "")
+    {
+        kivtest::WriteFile(scratch / "in", input);
+        std::string command = ShellQuoted(std::string(KIV_BIN_DIR) + "/kivdict");
+        for (const std::string &arg : args)
+            command += " " + ShellQuoted(arg);
+        command += " <" + ShellQuoted(scratch / "in") + " >" + ShellQuoted(scratch / "out") + " 2>" +
+                   ShellQuoted(scratch / "err");
+        ToolRun run;
+        const int raw = std::system(command.c_str());
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.out = kivtest::ReadFile(scratch / "out");
+        run.err = kivtest::ReadFile(scratch / "err");
+        return run;
+    }
+
+    // A dictionary directory built from a word list by the tool itself.
+    void BuildInto(const std::string &words)
+    {
+        kivtest::WriteFile(scratch / "words.txt", words);
+        const ToolRun run = Kiv({"build", scratch / "words.txt", data / "TOVDICT.BIN"});
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+
+    kivtest::TempDir scratch;
+    kivtest::TempDir data;
+};
+
+TEST_F(Kivdict, BuildThenDumpGivesTheSortedHoldableWords)
+{
+    const std::string words = "zebra\nStation\nstatue\nStatue\nI'm\ncafé\nx\nR2D2\ndon't\r\nDON\naardvark";
+    kivtest::WriteFile(scratch / "words.txt", words);
+    const ToolRun build = Kiv({"build", scratch / "words.txt", data / "TOVDICT.BIN"});
+    ASSERT_EQ(build.status, 0) << build.err;
+    EXPECT_NE(build.err.find("4 words skipped"), std::string::npos) << build.err;
+    const ToolRun dump = Kiv({"dump", data / "TOVDICT.BIN"});
+    EXPECT_EQ(dump.status, 0) << dump.err;
+    EXPECT_EQ(dump.out, "AARDVARK\nDON\nDON'T\nSTATION\nSTATUE\nZEBRA\n");
+    EXPECT_FALSE(std::filesystem::exists(data / "TOVDICT.BIN.tmp"));
+}
+
+TEST_F(Kivdict, DumpReadsAHandPackedDictionary)
+{
+    kivtest::WriteFile(data / "TOVDICT.BIN", HandPacked::WithBuckets({{"AD", {"ADDLESS", "#DRESS", "#CNESS"}},
+                                                                      {"ST", {"STATION", "#EUE"}}})
+                                                 .Bytes());
+    const ToolRun dump = Kiv({"dump", data / "TOVDICT.BIN"});
+    EXPECT_EQ(dump.out, "ADDLESS\nADDRESS\nADNESS\nSTATION\nSTATUE\n");
+    const ToolRun suggest = Kiv({"suggest", "-d", data.Path(), "adress"});
+    EXPECT_EQ(suggest.status, 0) << suggest.err;
+    EXPECT_EQ(suggest.out, "ADDRESS\nADNESS\n");
+}
+
+TEST_F(Kivdict, ListPrintsFlaggedWordsAsWrittenAndSkipsQuotedLines)
+{
+    BuildInto("the\ncat\nsat\non\nmat\ndoesn\ndoesn't\nabc\n");
+    const std::string text = "The cat sat on teh mat.\r\n"
+                             "> Teh quoted line is never checked\r\n"
+                             "It doesn't, Caat! 3rd x2y abc123 aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\n"
+                             "ab> also quoted\n"
+                             "  | quoted too\n"
+                             "\xc3\xa9t\xc3\xa9 caf\xc3\xa9s matt\n";
+    const ToolRun run = Kiv({"list", "-d", data.Path()}, text);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "teh\nCaat\nabc123\ncaf\nmatt\n"); // x2y has no key: correct
+}
+
+TEST_F(Kivdict, AddedWordsAreKnownToLaterRuns)
+{
+    BuildInto("cat\n");
+    EXPECT_EQ(Kiv({"list", "-d", data.Path()}, "Kivet cat zebu\n").out, "Kivet\nzebu\n");
+    EXPECT_EQ(Kiv({"add", "-d", data.Path(), "zebu"}).status, 0);
+    EXPECT_EQ(Kiv({"add", "-d", data.Path(), "Kivet"}).status, 0);
+    EXPECT_EQ(kivtest::ReadFile(data / "TOVUSER.BIN"), "KIVET\nZEBU\n");
+    EXPECT_EQ(Kiv({"list", "-d", data.Path()}, "Kivet cat zebu\n").out, "");
+
+    const ToolRun bad = Kiv({"add", "-d", data.Path(), "3rd"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("3rd"), std::string::npos) << bad.err;
+    EXPECT_EQ(kivtest::ReadFile(data / "TOVUSER.BIN"), "KIVET\nZEBU\n");
+}
+
+TEST_F(Kivdict, WithoutDirectoryTheSearchOrderApplies)
+{
+    BuildInto("cat\n");
+    setenv("KIVDATA", data.Path().c_str(), 1);
+    EXPECT_EQ(Kiv({"list"}, "cat dgo\n").out, "dgo\n");
+}
+
+TEST_F(Kivdict, FailuresNameTheFileAndUsageErrorsShowUsage)
+{
+    const ToolRun missing = Kiv({"list", "-d", data.Path()}, "text\n");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find(data / "TOVDICT.BIN"), std::string::npos) << missing.err;
+    const ToolRun noList = Kiv({"build", scratch / "none.txt", data / "TOVDICT.BIN"});
+    EXPECT_EQ(noList.status, 1);
+    EXPECT_NE(noList.err.find(scratch / "none.txt"), std::string::npos) << noList.err;
+    for (const std::vector<std::string> &args :
+         {std::vector<std::string>{}, {"frobnicate"}, {"suggest"}, {"list", "-d"}, {"dump"}}) {
+        const ToolRun run = Kiv(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("usage:"), std::string::npos);
+    }
+}
+
+// The dictionary that ships: ordinary English, contractions included, is not flagged.
+TEST_F(Kivdict, ShippedDictionaryAcceptsOrdinaryEnglish)
+{
+    const std::string shipped = std::string(KIV_BIN_DIR) + "/TOVDICT.BIN";
+    if (!std::filesystem::exists(shipped))
+        GTEST_SKIP() << "built without the shipped data (KIV_DATA=OFF)";
+    const std::string text = kivtest::ReadFile(std::string(KIV_TEST_DATA) + "/spell/ordinary_english.txt");
+    ASSERT_FALSE(text.empty());
+    const ToolRun run = Kiv({"list", "-d", KIV_BIN_DIR}, text);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(Kiv({"list", "-d", KIV_BIN_DIR}, "Recieve the adress tommorow\n").out,
+              "Recieve\nadress\ntommorow\n");
+    EXPECT_EQ(Kiv({"suggest", "-d", KIV_BIN_DIR, "adress"}).out.substr(0, 8), "ADDRESS\n");
+}
+
+} // namespace

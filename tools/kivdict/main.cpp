@@ -1,0 +1,320 @@
+// kivdict: builds, reads and queries the spelling dictionaries from the command line.
+#include "TextInput.h"
+#include "edit/CodePage437.h"
+#include "platform/DataFiles.h"
+#include "spell/Dictionary.h"
+#include "spell/DictionaryWriter.h"
+#include "spell/SpellLookup.h"
+#include "spell/Suggestions.h"
+#include "spell/WordKey.h"
+#include "spell/WordScanner.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace
+{
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+constexpr const char *kUsage = "usage: kivdict build [--apostrophe-stems] WORDLIST OUT\n"
+                               "       kivdict dump DICT\n"
+                               "       kivdict list [-d DIR] < TEXT\n"
+                               "       kivdict suggest [-d DIR] WORD\n"
+                               "       kivdict add [-d DIR] WORD\n";
+
+int Usage()
+{
+    std::fputs(kUsage, stderr);
+    return kExitUsage;
+}
+
+void PrintLine(std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+}
+
+// A line is quoted when a quote mark stands among its first six characters (a ruler of one
+// graphic character excepted); such lines are never checked.
+std::size_t QuotePrefixLength(std::u16string_view line)
+{
+    const auto cp437 = [](char16_t c) { return kiv::UnicodeToCodePage437(c).value_or(0); };
+    if (line.size() > 10 && line[10] == line[0] && (cp437(line[0]) == 0x16 || cp437(line[0]) >= 0xA6))
+        return 0;
+    bool opened = false;
+    for (std::size_t i = 0; i < line.size() && i < 6 && line[i] != u'\n'; ++i) {
+        const char16_t c = line[i];
+        const unsigned char b = cp437(c);
+        if (c == u'>' || c == u'|' || ((c == u'}' || c == u']') && opened) || (b >= 0x10 && b <= 0x1F) ||
+            (b >= 0xA6 && b <= 0xFB))
+            return i + 1;
+        opened = opened || c == u'{' || c == u'[';
+    }
+    return 0;
+}
+
+// The command line after the command name: an optional "-d DIR" and the remaining arguments.
+struct DictionaryArgs {
+    std::string directory; // empty: the data-file search order
+    std::vector<std::string> rest;
+    bool valid = true;
+};
+
+DictionaryArgs ParseDictionaryArgs(int argc, char **argv)
+{
+    DictionaryArgs args;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-d") == 0) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                args.valid = false;
+                return args;
+            }
+            args.directory = argv[++i];
+        } else {
+            args.rest.emplace_back(argv[i]);
+        }
+    }
+    return args;
+}
+
+// Opens the dictionaries from -d DIR or by the search order with the tool's own directory;
+// false, after saying which file is missing, when there is no main dictionary.
+bool OpenDictionary(kiv::Dictionary &dictionary, const std::string &directory)
+{
+    if (!directory.empty()) {
+        const std::string path = kiv::JoinPath(directory, kiv::kMainDictionaryName);
+        if (dictionary.OpenFile(path) != 0) {
+            std::fprintf(stderr, "kivdict: cannot open the main dictionary %s: %s\n", path.c_str(),
+                         std::strerror(errno));
+            return false;
+        }
+    } else if (dictionary.Open(kiv::ProgramDirectory()) != 0) {
+        std::string tried;
+        for (const std::string &candidate :
+             kiv::DataFileCandidates(kiv::kMainDictionaryName, kiv::ProgramDirectory()))
+            tried += (tried.empty() ? "" : ", ") + candidate;
+        std::fprintf(stderr, "kivdict: main dictionary %s not found (tried %s)\n", kiv::kMainDictionaryName,
+                     tried.c_str());
+        return false;
+    }
+    if (!dictionary.HeaderComplete())
+        std::fprintf(stderr, "kivdict: warning: %s is damaged: its tables are cut short\n",
+                     dictionary.MainPath().c_str());
+    return true;
+}
+
+std::string UpperCaseAscii(std::string text)
+{
+    for (char &c : text) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
+// Writes the bytes to a temporary file beside `path` and renames it over `path`, so that a failed
+// build never leaves half a dictionary under the real name.
+bool WriteFileWhole(const std::string &path, const std::string &bytes)
+{
+    const std::string temp = path + ".tmp";
+    std::FILE *out = std::fopen(temp.c_str(), "wb");
+    if (out == nullptr)
+        return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    const bool closed = std::fclose(out) == 0;
+    if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
+        const int saved = errno;
+        std::remove(temp.c_str());
+        errno = saved;
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> SplitLines(const std::string &bytes)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string::npos)
+            end = bytes.size();
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+int Build(int argc, char **argv)
+{
+    bool stems = false;
+    std::vector<std::string> files;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--apostrophe-stems") == 0)
+            stems = true;
+        else
+            files.emplace_back(argv[i]);
+    }
+    if (files.size() != 2)
+        return Usage();
+    std::FILE *list = std::fopen(files[0].c_str(), "rb");
+    if (list == nullptr) {
+        std::fprintf(stderr, "kivdict: cannot open the word list %s: %s\n", files[0].c_str(),
+                     std::strerror(errno));
+        return kExitFailure;
+    }
+    const auto bytes = kiv::ReadAllBytes(list);
+    std::fclose(list);
+    if (!bytes) {
+        std::fprintf(stderr, "kivdict: cannot read the word list %s\n", files[0].c_str());
+        return kExitFailure;
+    }
+    const kiv::PreparedWords prepared = kiv::PrepareWordList(SplitLines(*bytes), stems);
+    if (!WriteFileWhole(files[1], kiv::WriteDictionary(prepared.words))) {
+        std::fprintf(stderr, "kivdict: cannot write the dictionary %s: %s\n", files[1].c_str(),
+                     std::strerror(errno));
+        return kExitFailure;
+    }
+    std::fprintf(stderr, "kivdict: %zu words written to %s; %zu words skipped that the format cannot hold\n",
+                 prepared.words.size(), files[1].c_str(), prepared.skipped);
+    return 0;
+}
+
+int Dump(int argc, char **argv)
+{
+    if (argc != 3)
+        return Usage();
+    kiv::Dictionary dictionary;
+    if (dictionary.OpenFile(argv[2]) != 0) {
+        std::fprintf(stderr, "kivdict: cannot open the main dictionary %s: %s\n", argv[2],
+                     std::strerror(errno));
+        return kExitFailure;
+    }
+    if (!dictionary.HeaderComplete())
+        std::fprintf(stderr, "kivdict: warning: %s is damaged: its tables are cut short\n", argv[2]);
+    std::string word;
+    for (int a = 0; a < kiv::kLetterCount; ++a) {
+        for (int b = 0; b < kiv::kLetterCount; ++b) {
+            dictionary.ResetPreviousWord();
+            dictionary.SeekBucket(dictionary.BucketStart(a, b));
+            for (int32_t left = dictionary.BucketCount(a, b); left > 0; --left) {
+                if (!dictionary.ReadWord(word)) {
+                    std::fprintf(stderr, "kivdict: warning: %s ends inside bucket %c%c\n", argv[2], 'A' + a,
+                                 'A' + b);
+                    break;
+                }
+                dictionary.ExpandWord(word);
+                PrintLine(word);
+            }
+        }
+    }
+    return 0;
+}
+
+int List(int argc, char **argv)
+{
+    const DictionaryArgs args = ParseDictionaryArgs(argc, argv);
+    if (!args.valid || !args.rest.empty())
+        return Usage();
+    kiv::Dictionary dictionary;
+    if (!OpenDictionary(dictionary, args.directory))
+        return kExitFailure;
+    const auto bytes = kiv::ReadAllBytes(stdin);
+    if (!bytes) {
+        std::fprintf(stderr, "kivdict: cannot read the text from standard input\n");
+        return kExitFailure;
+    }
+    const std::u16string text = kiv::DecodeText(*bytes);
+    // A text repeats its words; each distinct word is looked up once per run.
+    std::unordered_map<std::string, bool> verdicts;
+    kiv::ForEachCheckableWord(text, QuotePrefixLength, [&](kiv::WordSpan span) {
+        const std::u16string_view found(text.data() + span.offset, span.length);
+        std::string upper = kiv::UpperCaseWord(found);
+        auto known = verdicts.find(upper);
+        if (known == verdicts.end()) {
+            std::string key = upper;
+            known = verdicts.emplace(std::move(upper), kiv::IsMisspelled(dictionary, key)).first;
+        }
+        if (known->second) {
+            // Words are ASCII letters and digits, so each position is one byte.
+            std::string asWritten(found.begin(), found.end());
+            PrintLine(asWritten);
+        }
+    });
+    return 0;
+}
+
+int Suggest(int argc, char **argv)
+{
+    const DictionaryArgs args = ParseDictionaryArgs(argc, argv);
+    if (!args.valid || args.rest.size() != 1)
+        return Usage();
+    kiv::Dictionary dictionary;
+    if (!OpenDictionary(dictionary, args.directory))
+        return kExitFailure;
+    std::string word = UpperCaseAscii(args.rest[0]);
+    kiv::BuildSuggestions(dictionary, word);
+    for (const std::string &suggestion : kiv::TheSuggestionTable().words) {
+        if (!suggestion.empty())
+            PrintLine(suggestion);
+    }
+    return 0;
+}
+
+int Add(int argc, char **argv)
+{
+    const DictionaryArgs args = ParseDictionaryArgs(argc, argv);
+    if (!args.valid || args.rest.size() != 1)
+        return Usage();
+    std::string key = UpperCaseAscii(args.rest[0]);
+    kiv::NormalizeWord(key);
+    if (key.empty()) {
+        std::fprintf(stderr, "kivdict: %s cannot be added: a word must begin with two letters\n",
+                     args.rest[0].c_str());
+        return kExitFailure;
+    }
+    kiv::Dictionary dictionary;
+    if (!OpenDictionary(dictionary, args.directory))
+        return kExitFailure;
+    if (dictionary.AddUserWord(UpperCaseAscii(args.rest[0])) != 0) {
+        std::fprintf(stderr, "kivdict: cannot rewrite the user dictionary %s; it is unchanged\n",
+                     dictionary.UserPath().c_str());
+        return kExitFailure;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 2)
+        return Usage();
+    static char outputBuffer[1 << 16];
+    std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+    const std::string command = argv[1];
+    int result = kExitUsage;
+    if (command == "build")
+        result = Build(argc, argv);
+    else if (command == "dump")
+        result = Dump(argc, argv);
+    else if (command == "list")
+        result = List(argc, argv);
+    else if (command == "suggest")
+        result = Suggest(argc, argv);
+    else if (command == "add")
+        result = Add(argc, argv);
+    else
+        return Usage();
+    if (std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "kivdict: cannot write to standard output: %s\n", std::strerror(errno));
+        return kExitFailure;
+    }
+    return result;
+}
