@@ -1,13 +1,26 @@
 #include "app/CommandLine.h"
 
 #include <cctype>
+#include <sys/stat.h>
 
 namespace kiv {
 
-StartupArgument ClassifyArgument(const std::string &argument)
+bool RootEntryExists(const std::string &absolutePath)
+{
+    const auto slash = absolutePath.find('/', 1);
+    const std::string first = absolutePath.substr(0, slash);
+    struct stat st {};
+    return first.size() > 1 && ::stat(first.c_str(), &st) == 0;
+}
+
+StartupArgument ClassifyArgument(const std::string &argument, RootEntryTest rootEntryExists)
 {
     using Kind = StartupArgument::Kind;
     if (argument.empty() || (argument[0] != '/' && argument[0] != '-'))
+        return {Kind::FileName, argument};
+    if (argument.rfind("//", 0) == 0)
+        return {Kind::FileName, argument.substr(1)};
+    if (argument[0] == '/' && rootEntryExists(argument))
         return {Kind::FileName, argument};
     if (argument.size() < 2)
         return {Kind::Ignored, {}};
@@ -24,12 +37,13 @@ StartupArgument ClassifyArgument(const std::string &argument)
     }
 }
 
-std::vector<StartupArgument> ParseCommandLine(const std::vector<std::string> &arguments)
+std::vector<StartupArgument> ParseCommandLine(const std::vector<std::string> &arguments,
+                                              RootEntryTest rootEntryExists)
 {
     std::vector<StartupArgument> out;
     out.reserve(arguments.size());
     for (const auto &a : arguments)
-        out.push_back(ClassifyArgument(a));
+        out.push_back(ClassifyArgument(a, rootEntryExists));
     return out;
 }
 

@@ -12,11 +12,19 @@ struct StartupArgument {
     std::string value; // the switch's value from its third character on, or the file name unchanged
 };
 
+// Whether the first component of an absolute path ("/tmp" of "/tmp/a.txt") exists.
+using RootEntryTest = bool (*)(const std::string &absolutePath);
+bool RootEntryExists(const std::string &absolutePath);
+
 // An argument is a switch when it starts with "/" or "-"; the letter is compared without case.
-StartupArgument ClassifyArgument(const std::string &argument);
+// Absolute paths start with "/" too: an argument whose first component names an existing entry
+// of the root directory ("/home/me/a.txt") is a file name, and so is one with its leading "/"
+// doubled ("//home/me/a.txt", the same file).
+StartupArgument ClassifyArgument(const std::string &argument, RootEntryTest rootEntryExists = RootEntryExists);
 
 // Every argument after the program name, classified in order.
-std::vector<StartupArgument> ParseCommandLine(const std::vector<std::string> &arguments);
+std::vector<StartupArgument> ParseCommandLine(const std::vector<std::string> &arguments,
+                                              RootEntryTest rootEntryExists = RootEntryExists);
 
 // The value of the last /I switch, which names the settings file.
 std::optional<std::string> SettingsFileOverride(const std::vector<StartupArgument> &arguments);

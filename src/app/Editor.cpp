@@ -84,8 +84,8 @@ Editor::Editor(const QString &settingsPath) : ini_(std::make_unique<wIni>(settin
     ini_->reportWriteFailure = [](const QString &message) {
         Prompter::FileError(Editor::Instance(), message);
     };
-    setWindowTitle(kCaption);
     caption_ = kCaption;
+    setWindowTitle(kCaption);
     desktop_ = new QMdiArea(this);
     desktop_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     desktop_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
