@@ -1,0 +1,45 @@
+// A stand-in for the editor in kivcom's tests and the pipe benchmark: serves the pipe of
+// $XDG_RUNTIME_DIR, appends every command (and first its own arguments) to fake_editor.log there,
+// prints "Command: '%s'" for each, replies "OK" to "/+" and then ends. It also ends after 30 s.
+#include "remote/PipeServer.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+#include <string>
+
+int main(int argc, char **argv)
+{
+    const std::string dir = std::getenv("XDG_RUNTIME_DIR") != nullptr ? std::getenv("XDG_RUNTIME_DIR") : "";
+    std::ofstream log(dir + "/fake_editor.log", std::ios::app);
+    log << "args:";
+    for (int i = 1; i < argc; ++i)
+        log << ' ' << argv[i];
+    log << std::endl;
+
+    std::mutex mutex;
+    std::condition_variable done;
+    bool replied = false;
+    kiv::PipeServer *serverRef = nullptr;
+    kiv::PipeServer server([&](std::string command) {
+        std::printf("Command: '%s'\n", command.c_str());
+        std::fflush(stdout);
+        log << command << std::endl;
+        if (command == "/+") {
+            log << "reply " << serverRef->WriteReply() << std::endl;
+            std::lock_guard lock(mutex);
+            replied = true;
+            done.notify_all();
+        }
+    });
+    serverRef = &server;
+    if (const int error = server.Start(); error != 0) {
+        std::fprintf(stderr, "fake editor: %s\n", server.StartErrorText().c_str());
+        return 1;
+    }
+    std::unique_lock lock(mutex);
+    done.wait_for(lock, std::chrono::seconds(30), [&] { return replied; });
+    return 0;
+}

@@ -1,0 +1,212 @@
+// kivcom run as a program against a pipe served in a private temporary directory.
+#include "PipeTestSupport.h"
+#include "remote/PipeServer.h"
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+
+using namespace std::chrono_literals;
+using kivtest::CommandLog;
+using kivtest::TempDir;
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int status = -1; // exit status; -1 when killed or timed out
+    std::string errors;
+};
+
+// Runs program with $XDG_RUNTIME_DIR set to runtimeDir, in workDir, and waits for it.
+RunResult RunProgram(const std::string &program, const std::vector<std::string> &arguments,
+                     const std::string &runtimeDir, const std::string &workDir)
+{
+    const std::string errorFile = runtimeDir + "/kivcom.stderr";
+    const pid_t child = fork();
+    if (child == 0) {
+        setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
+        if (chdir(workDir.c_str()) != 0)
+            _exit(120);
+        if (!freopen(errorFile.c_str(), "w", stderr))
+            _exit(121);
+        std::vector<char *> argv{const_cast<char *>(program.c_str())};
+        for (const auto &argument : arguments)
+            argv.push_back(const_cast<char *>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(122);
+    }
+    RunResult result;
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    if (WIFEXITED(status))
+        result.status = WEXITSTATUS(status);
+    std::ifstream in(errorFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    result.errors = text.str();
+    return result;
+}
+
+class KivcomTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(server.Start(), 0) << server.StartErrorText();
+        ASSERT_TRUE(fs::exists(kivcom)) << kivcom;
+    }
+
+    RunResult RunKivcom(const std::vector<std::string> &arguments)
+    {
+        return RunProgram(kivcom, arguments, dir.Path(), dir.Path());
+    }
+
+    // Waits for a command in the test thread while kivcom runs in another.
+    std::vector<std::string> Commands(size_t count)
+    {
+        std::vector<std::string> out;
+        for (size_t i = 0; i < count; ++i) {
+            const auto command = log.Next();
+            if (!command)
+                break;
+            out.push_back(*command);
+        }
+        return out;
+    }
+
+    const std::string kivcom = KIV_BIN_DIR "/kivcom";
+    TempDir dir;
+    CommandLog log;
+    std::atomic<bool> replyToShow = true;
+    kiv::PipeServer server{[this](std::string command) {
+                               if (command == "/+" && replyToShow)
+                                   server.WriteReply();
+                               log.Add(std::move(command));
+                           },
+                           kiv::PipeServer::Options{dir.Path()}};
+};
+
+TEST_F(KivcomTest, EditNamesTheCallerThenTheAbsolutePathThenShows)
+{
+    const auto result = RunKivcom({"mail/msg 1.txt"});
+    EXPECT_EQ(result.status, 0) << result.errors;
+    const std::vector<std::string> expected = {"/:" + std::to_string(getpid()),
+                                               "/" + dir.Path() + "/mail/msg 1.txt", "/+"};
+    EXPECT_EQ(Commands(3), expected);
+    EXPECT_EQ(expected[1].substr(0, 2), "//") << "an absolute path goes with its leading / doubled";
+}
+
+TEST_F(KivcomTest, ReadOnlyViewIsFramedByRAndM)
+{
+    const auto result = RunKivcom({"-r", "/etc/hostname"});
+    EXPECT_EQ(result.status, 0) << result.errors;
+    const std::vector<std::string> expected = {"/:" + std::to_string(getpid()), "/R", "//etc/hostname", "/M",
+                                               "/+"};
+    EXPECT_EQ(Commands(5), expected);
+}
+
+TEST_F(KivcomTest, ConnectionClosedWithoutOkExitsWithTwo)
+{
+    replyToShow = false;
+    RunResult result;
+    std::thread kivcomRun([&] { result = RunKivcom({"msg.txt"}); });
+    EXPECT_EQ(Commands(3).size(), 3u);
+    server.Stop();
+    kivcomRun.join();
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.errors.find("without \"OK\""), std::string::npos) << result.errors;
+}
+
+TEST_F(KivcomTest, SendPassesRawMessagesOneEach)
+{
+    const auto result = RunKivcom({"--send", "/Q", "a b", "/:1,2"});
+    EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(Commands(3), (std::vector<std::string>{"/Q", "a b", "/:1,2"}));
+}
+
+TEST_F(KivcomTest, WaitsWhileAnotherClientHoldsThePipeThenGivesUp)
+{
+    kivtest::RawClient holder;
+    ASSERT_EQ(holder.Connect(server.SocketPath()), 0);
+    ASSERT_TRUE(holder.Send("holder"));
+    ASSERT_EQ(log.Next(), "holder");
+
+    const auto result = RunKivcom({"-w", "1", "--send", "late"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.errors.find("another client"), std::string::npos) << result.errors;
+
+    // Once the holder lets go, a waiting kivcom gets through.
+    RunResult second;
+    std::thread waiting([&] { second = RunKivcom({"-w", "30", "--send", "after"}); });
+    std::this_thread::sleep_for(300ms);
+    holder.Close();
+    waiting.join();
+    EXPECT_EQ(second.status, 0) << second.errors;
+    EXPECT_EQ(log.Next(), "after");
+}
+
+TEST_F(KivcomTest, PathTooLongForThePipeIsRefused)
+{
+    const auto result = RunKivcom({"/" + std::string(300, 'x')});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.errors.find("longer than"), std::string::npos) << result.errors;
+    EXPECT_TRUE(log.StaysEmpty(100ms));
+}
+
+// kivcom copied into a folder of its own, with or without an editor beside it.
+class KivcomStartTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fs::create_directory(programDir));
+        fs::copy_file(KIV_BIN_DIR "/kivcom", programDir + "/kivcom");
+        fs::create_directory(runtimeDir);
+        fs::permissions(runtimeDir, fs::perms::owner_all);
+    }
+
+    TempDir base;
+    const std::string programDir = base.Path() + "/bin";
+    const std::string runtimeDir = base.Path() + "/run";
+};
+
+TEST_F(KivcomStartTest, StartsTheEditorBesideItWhenNoneServes)
+{
+    fs::copy_file(KIV_BIN_DIR "/kivcom_fake_editor", programDir + "/kiv");
+    const auto result = RunProgram(programDir + "/kivcom", {"msg.txt"}, runtimeDir, base.Path());
+    EXPECT_EQ(result.status, 0) << result.errors;
+    std::ifstream in(runtimeDir + "/fake_editor.log");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    const std::vector<std::string> expected = {"args: /P /-", "/:" + std::to_string(getpid()),
+                                               "/" + base.Path() + "/msg.txt", "/+", "reply 0"};
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(KivcomStartTest, NoEditorToStartMeansExitOne)
+{
+    const auto result = RunProgram(programDir + "/kivcom", {"msg.txt"}, runtimeDir, base.Path());
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.errors.find(programDir + "/kiv"), std::string::npos) << result.errors;
+}
+
+} // namespace

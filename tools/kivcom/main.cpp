@@ -1,0 +1,234 @@
+// kivcom: hands a file to the editor over its command pipe and waits until the user has finished
+// with it (the reply "OK"), so that the editor can serve as $EDITOR for mail programs and git.
+#include "platform/DataFiles.h"
+#include "remote/PipeClient.h"
+#include "remote/PipeServer.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// Exit statuses: the edit ended with "OK"; no connection; the editor closed without "OK".
+constexpr int ExitOk = 0;
+constexpr int ExitNoConnection = 1;
+constexpr int ExitNoReply = 2;
+
+constexpr auto EditorStartLimit = 20s;
+constexpr int DefaultBusyLimitSeconds = 300;
+
+const char Usage[] = "usage: kivcom [-w SECONDS] FILE         edit FILE, wait until it is saved\n"
+                     "       kivcom [-w SECONDS] -r FILE      view FILE read-only, wait until done\n"
+                     "       kivcom [-w SECONDS] --send MESSAGE...  send raw pipe messages and exit\n"
+                     "  -w SECONDS  how long to wait while another client holds the editor (default 300)\n";
+
+struct Options {
+    enum class Mode { Edit, View, Send } mode = Mode::Edit;
+    std::vector<std::string> arguments; // the file, or the raw messages
+    int busyLimitSeconds = DefaultBusyLimitSeconds;
+};
+
+[[noreturn]] void Fail(int status, const std::string &text)
+{
+    std::fprintf(stderr, "kivcom: %s\n", text.c_str());
+    std::exit(status);
+}
+
+Options ParseOptions(int argc, char **argv)
+{
+    Options options;
+    int i = 1;
+    if (i < argc && (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0)) {
+        std::fputs(Usage, stdout);
+        std::exit(ExitOk);
+    }
+    if (i + 1 < argc && std::strcmp(argv[i], "-w") == 0) {
+        char *end = nullptr;
+        const long seconds = std::strtol(argv[i + 1], &end, 10);
+        if (end == argv[i + 1] || *end != '\0' || seconds < 0 || seconds > 86400)
+            Fail(ExitNoConnection,
+                 std::string("-w wants a number of seconds (0 to 86400), not ") + argv[i + 1]);
+        options.busyLimitSeconds = static_cast<int>(seconds);
+        i += 2;
+    }
+    if (i < argc && std::strcmp(argv[i], "--send") == 0) {
+        options.mode = Options::Mode::Send;
+        ++i;
+    } else if (i < argc && std::strcmp(argv[i], "-r") == 0) {
+        options.mode = Options::Mode::View;
+        ++i;
+    } else if (i < argc && std::strcmp(argv[i], "--") == 0) {
+        ++i; // a file whose name begins with "-"
+    }
+    for (; i < argc; ++i)
+        options.arguments.emplace_back(argv[i]);
+    const bool oneFile = options.mode != Options::Mode::Send && options.arguments.size() == 1 &&
+                         !options.arguments.front().empty();
+    if (!oneFile && !(options.mode == Options::Mode::Send && !options.arguments.empty())) {
+        std::fputs(Usage, stderr);
+        std::exit(ExitNoConnection);
+    }
+    return options;
+}
+
+// The file's absolute path as a pipe message: its leading "/" doubled, since "/" and a letter
+// would make a command.
+std::string FileMessage(const std::string &file)
+{
+    std::string path = file;
+    if (path.front() != '/') {
+        std::vector<char> cwd(4096);
+        if (getcwd(cwd.data(), cwd.size()) == nullptr)
+            Fail(ExitNoConnection, std::string("cannot read the current directory: ") + std::strerror(errno));
+        path = std::string(cwd.data()) + "/" + path;
+    }
+    const std::string message = "/" + path;
+    if (message.size() > kiv::PipeServer::ReadSize)
+        Fail(ExitNoConnection, "the path " + path + " is longer than the editor's pipe takes (" +
+                                   std::to_string(kiv::PipeServer::ReadSize - 1) + " bytes)");
+    return message;
+}
+
+std::vector<std::string> EditMessages(const Options &options)
+{
+    const std::string file = FileMessage(options.arguments.front());
+    // The caller names itself, so that the editor can switch back to it at the end.
+    std::vector<std::string> messages = {"/:" + std::to_string(getppid())};
+    if (options.mode == Options::Mode::View) {
+        messages.insert(messages.end(), {"/R", file, "/M"});
+    } else {
+        messages.push_back(file);
+    }
+    messages.push_back("/+");
+    return messages;
+}
+
+// Starts "kiv /P /-" from kivcom's own directory, in a session of its own so that the terminal's
+// signals do not reach it, with its diagnostics kept out of the caller's terminal.
+pid_t StartEditor()
+{
+    const std::string program = kiv::ProgramDirectory() + "kiv";
+    if (access(program.c_str(), X_OK) != 0)
+        Fail(ExitNoConnection,
+             "no editor serves the pipe, and " + program + " cannot be started: " + std::strerror(errno));
+    const pid_t child = fork();
+    if (child < 0)
+        Fail(ExitNoConnection, "cannot start " + program + ": " + std::strerror(errno));
+    if (child == 0) {
+        setsid();
+        const int null = open("/dev/null", O_RDWR);
+        if (null >= 0) {
+            dup2(null, STDIN_FILENO);
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+        }
+        execl(program.c_str(), "kiv", "/P", "/-", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    return child;
+}
+
+bool ChildHasEnded(pid_t child)
+{
+    int status = 0;
+    return child > 0 && waitpid(child, &status, WNOHANG) == child;
+}
+
+// Connects, starting an editor when none serves the pipe and waiting while another client holds it.
+void ConnectToEditor(kiv::PipeClient &client, const Options &options)
+{
+    using Connection = kiv::PipeClient::Connection;
+    pid_t editor = 0;
+    Clock::time_point startDeadline;
+    std::optional<Clock::time_point> busyDeadline;
+    for (;;) {
+        switch (client.Connect()) {
+        case Connection::Connected:
+            return;
+        case Connection::Unsafe:
+        case Connection::Failed:
+            Fail(ExitNoConnection, client.ErrorText());
+        case Connection::NoEditor:
+            if (options.mode == Options::Mode::Send)
+                Fail(ExitNoConnection, "no editor serves the pipe " + client.SocketPath());
+            if (editor == 0) {
+                editor = StartEditor();
+                startDeadline = Clock::now() + EditorStartLimit;
+            } else if (ChildHasEnded(editor)) {
+                Fail(ExitNoConnection, "the editor ended before it served the pipe " + client.SocketPath());
+            } else if (Clock::now() > startDeadline) {
+                Fail(ExitNoConnection, "the editor did not serve the pipe " + client.SocketPath() +
+                                           " within " + std::to_string(EditorStartLimit.count()) + " s");
+            }
+            std::this_thread::sleep_for(50ms);
+            break;
+        case Connection::Busy:
+            if (!busyDeadline) {
+                busyDeadline = Clock::now() + std::chrono::seconds(options.busyLimitSeconds);
+                std::fprintf(stderr, "kivcom: another client holds the editor's pipe; waiting up to %d s\n",
+                             options.busyLimitSeconds);
+            }
+            if (Clock::now() >= *busyDeadline)
+                Fail(ExitNoConnection, "gave up after " + std::to_string(options.busyLimitSeconds) +
+                                           " s: another client still holds the editor's pipe " +
+                                           client.SocketPath());
+            std::this_thread::sleep_for(100ms);
+            break;
+        }
+    }
+}
+
+void SendAll(kiv::PipeClient &client, const std::vector<std::string> &messages)
+{
+    for (const auto &message : messages) {
+        const int error = client.Send(message);
+        if (error == EPIPE || error == ECONNRESET)
+            Fail(ExitNoReply,
+                 "the editor closed the pipe " + client.SocketPath() + " while kivcom was sending");
+        if (error != 0)
+            Fail(ExitNoConnection, "cannot send to " + client.SocketPath() + ": " + std::strerror(error));
+    }
+}
+
+int WaitForOk(kiv::PipeClient &client)
+{
+    using Reply = kiv::PipeClient::Reply;
+    switch (client.WaitForReply()) {
+    case Reply::Ok:
+        return ExitOk;
+    case Reply::Closed:
+        Fail(ExitNoReply, "the editor closed the connection without \"OK\"");
+    case Reply::Unexpected:
+        Fail(ExitNoReply, "the editor answered something other than \"OK\"");
+    default:
+        Fail(ExitNoReply, client.ErrorText());
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const Options options = ParseOptions(argc, argv);
+    const auto messages = options.mode == Options::Mode::Send ? options.arguments : EditMessages(options);
+    kiv::PipeClient client;
+    ConnectToEditor(client, options);
+    SendAll(client, messages);
+    if (options.mode == Options::Mode::Send)
+        return ExitOk;
+    return WaitForOk(client);
+}
