@@ -40,14 +40,32 @@ int SearchEntries(const std::vector<SwitchEntry> &entries, uint32_t id)
     return -1;
 }
 
+// A window in the list may be destroyed before its properties are read; Xlib's default handler
+// would end the whole program for that.
+int IgnoreXError(Display *, XErrorEvent *)
+{
+    return 0;
+}
+
+XErrorHandler previousErrorHandler = nullptr;
+int listsAlive = 0;
+
 } // namespace
 
-SwitchList::SwitchList() : display_(XOpenDisplay(nullptr)) {}
+SwitchList::SwitchList() : display_(XOpenDisplay(nullptr))
+{
+    if (display_ != nullptr && listsAlive++ == 0)
+        previousErrorHandler = XSetErrorHandler(IgnoreXError);
+}
 
 SwitchList::~SwitchList()
 {
-    if (display_ != nullptr)
-        XCloseDisplay(display_);
+    if (display_ == nullptr)
+        return;
+    XSync(display_, False); // errors still on their way arrive while they are ignored
+    if (--listsAlive == 0)
+        XSetErrorHandler(previousErrorHandler);
+    XCloseDisplay(display_);
 }
 
 std::optional<std::vector<unsigned long>> SwitchList::WindowListProperty(unsigned long window,

@@ -21,7 +21,8 @@ struct SwitchEntry {
 class SwitchList
 {
   public:
-    // Connects to the display that $DISPLAY names.
+    // Connects to the display that $DISPLAY names. While any SwitchList lives, Xlib errors are
+    // ignored (the handler is process-wide: use from one thread only).
     SwitchList();
     ~SwitchList();
     SwitchList(const SwitchList &) = delete;

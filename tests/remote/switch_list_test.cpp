@@ -84,9 +84,25 @@ class SwitchListTest : public ::testing::Test
         setenv("DISPLAY", (":" + number).c_str(), 1);
         windowManager = Spawn({"openbox", nullptr});
         display = XOpenDisplay(nullptr);
-        // The window manager is ready once the switch list can be read.
-        if (display == nullptr || !WaitUntil([] { return kiv::SwitchList().Entries().has_value(); }))
+        if (display == nullptr || !WindowManagerManagesWindows())
             TearDownTestSuite();
+    }
+
+    // The window manager publishes its list before it takes over the screen; it is ready once a
+    // probe window shows up in the list. A probe mapped too early is mapped again.
+    static bool WindowManagerManagesWindows()
+    {
+        const Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+        bool managed = false;
+        for (int attempt = 0; attempt < 20 && !managed; ++attempt) {
+            XUnmapWindow(display, probe);
+            XMapWindow(display, probe);
+            XSync(display, False);
+            managed = WaitUntil([&] { return IndexOf(probe) >= 0; }, 500ms);
+        }
+        XDestroyWindow(display, probe);
+        XSync(display, False);
+        return managed && WaitUntil([&] { return IndexOf(probe) < 0; });
     }
 
     static void TearDownTestSuite()
