@@ -4,14 +4,19 @@
 #include "edit/JoinLines.h"
 #include "edit/ParagraphFormat.h"
 
-#include <climits>
+#include <algorithm>
 
 namespace kiv {
 namespace {
 
-int ClampToInt(long value)
+// Widths and indents are 16-bit numbers in the editor's settings; larger ones would only ask for
+// absurd amounts of padding.
+constexpr long SmallestSetting = -32768;
+constexpr long LargestSetting = 32767;
+
+int ClampToSetting(long value)
 {
-    return static_cast<int>(value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : value);
+    return static_cast<int>(std::clamp(value, SmallestSetting, LargestSetting));
 }
 
 } // namespace
@@ -20,6 +25,8 @@ bool TransformText(std::u16string &text, int operation, int width, int indent)
 {
     if (text.empty())
         return false;
+    width = ClampToSetting(width);
+    indent = ClampToSetting(indent);
     switch (operation) {
     case RemoveCrOperation:
         JoinLines(text);
@@ -30,7 +37,7 @@ bool TransformText(std::u16string &text, int operation, int width, int indent)
         return true;
     case IndentOperation:
         JoinLines(text);
-        WrapText(text, ClampToInt(static_cast<long>(width) - indent));
+        WrapText(text, width - indent);
         text = IndentText(text, indent);
         return true;
     case UpperCaseOperation:

@@ -20,7 +20,8 @@ enum TextOperation : int {
 // operations keep the line ends as they are; the others give LF line ends. The caller inserts the
 // result with CRs dropped (LF format). Returns false, leaving the text alone, for an empty text or
 // an operation number not in TextOperation. `width` and `indent` are read by Rewrap and Indent
-// only; a width of 0 or less means 76 plus the width (after the indent is taken off).
+// only, each taken into -32768..32767 (the settings' range); a width of 0 or less means 76 plus
+// the width (after the indent is taken off).
 // Time is linear in the text's length.
 bool TransformText(std::u16string &text, int operation, int width, int indent);
 

@@ -173,14 +173,12 @@ void Dictionary::ExpandWord(std::string &word)
         // A prefix count beyond the previous word (a damaged file) takes the whole previous word.
         const int count = word.size() >= 2 ? static_cast<unsigned char>(word[1]) - 'A' : 0;
         const std::size_t taken = std::min<std::size_t>(count < 0 ? 0 : count, previousWord_.size());
-        std::string expanded = previousWord_.substr(0, taken);
-        if (word.size() > 2)
-            expanded.append(word, 2, std::string::npos);
-        if (expanded.size() > kMaxRecordLength)
-            expanded.resize(kMaxRecordLength);
-        word = std::move(expanded);
+        // In place: lookups expand every word of a bucket, so no allocation per word.
+        word.replace(0, std::min<std::size_t>(word.size(), 2), previousWord_, 0, taken);
+        if (word.size() > kMaxRecordLength)
+            word.resize(kMaxRecordLength);
     }
-    previousWord_ = word;
+    previousWord_.assign(word);
 }
 
 int32_t Dictionary::HeaderEntry(std::size_t offset) const

@@ -1,0 +1,51 @@
+#include "app/RecentFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<std::string> Slots(const kiv::RecentFiles &r)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < r.Count(); ++i)
+        out.push_back(r.At(i));
+    return out;
+}
+
+TEST(RecentFilesTest, NewestFirstAndTheFifthDropsTheOldest)
+{
+    kiv::RecentFiles r;
+    EXPECT_TRUE(r.Add("a")); // the first entry: the menu gains its separator
+    EXPECT_FALSE(r.Add("b"));
+    r.Add("c");
+    r.Add("d");
+    r.Add("e");
+    EXPECT_EQ(Slots(r), (std::vector<std::string>{"e", "d", "c", "b"}));
+}
+
+TEST(RecentFilesTest, ReopeningMovesUpWithoutAddingAndKeepsItsSpelling)
+{
+    kiv::RecentFiles r;
+    r.Add("/Mail/A.TXT");
+    r.Add("/mail/b.txt");
+    r.Add("/mail/c.txt");
+    r.Add("/mail/a.txt"); // same path without regard to case
+    EXPECT_EQ(Slots(r), (std::vector<std::string>{"/Mail/A.TXT", "/mail/c.txt", "/mail/b.txt"}));
+    r.Promote(1);
+    EXPECT_EQ(Slots(r), (std::vector<std::string>{"/mail/c.txt", "/Mail/A.TXT", "/mail/b.txt"}));
+    r.Promote(0);
+    r.Promote(7); // out of range: nothing moves
+    EXPECT_EQ(Slots(r), (std::vector<std::string>{"/mail/c.txt", "/Mail/A.TXT", "/mail/b.txt"}));
+}
+
+TEST(RecentFilesTest, LongPathsSurviveMovingUp)
+{
+    kiv::RecentFiles r;
+    const std::string longPath = "/" + std::string(300, 'x') + "/reply.txt";
+    r.Add(longPath);
+    r.Add("b");
+    r.Promote(1);
+    EXPECT_EQ(r.At(0), longPath);
+}
+
+} // namespace
