@@ -1,6 +1,6 @@
 // kivdict: builds, reads and queries the spelling dictionaries from the command line.
 #include "TextInput.h"
-#include "edit/CodePage437.h"
+#include "edit/QuotePrefix.h"
 #include "platform/DataFiles.h"
 #include "spell/Dictionary.h"
 #include "spell/DictionaryWriter.h"
@@ -38,25 +38,6 @@ void PrintLine(std::string_view text)
 {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
-}
-
-// A line is quoted when a quote mark stands among its first six characters (a ruler of one
-// graphic character excepted); such lines are never checked.
-std::size_t QuotePrefixLength(std::u16string_view line)
-{
-    const auto cp437 = [](char16_t c) { return kiv::UnicodeToCodePage437(c).value_or(0); };
-    if (line.size() > 10 && line[10] == line[0] && (cp437(line[0]) == 0x16 || cp437(line[0]) >= 0xA6))
-        return 0;
-    bool opened = false;
-    for (std::size_t i = 0; i < line.size() && i < 6 && line[i] != u'\n'; ++i) {
-        const char16_t c = line[i];
-        const unsigned char b = cp437(c);
-        if (c == u'>' || c == u'|' || ((c == u'}' || c == u']') && opened) || (b >= 0x10 && b <= 0x1F) ||
-            (b >= 0xA6 && b <= 0xFB))
-            return i + 1;
-        opened = opened || c == u'{' || c == u'[';
-    }
-    return 0;
 }
 
 // The command line after the command name: an optional "-d DIR" and the remaining arguments.
@@ -233,7 +214,7 @@ int List(int argc, char **argv)
     const std::u16string text = kiv::DecodeText(*bytes);
     // A text repeats its words; each distinct word is looked up once per run.
     std::unordered_map<std::string, bool> verdicts;
-    kiv::ForEachCheckableWord(text, QuotePrefixLength, [&](kiv::WordSpan span) {
+    kiv::ForEachCheckableWord(text, kiv::QuotePrefixLength, [&](kiv::WordSpan span) {
         const std::u16string_view found(text.data() + span.offset, span.length);
         std::string upper = kiv::UpperCaseWord(found);
         auto known = verdicts.find(upper);
