@@ -1,6 +1,7 @@
 // A stand-in for the editor in kivcom's tests and the pipe benchmark: serves the pipe of
 // $XDG_RUNTIME_DIR, appends every command (and first its own arguments) to fake_editor.log there,
-// prints "Command: '%s'" for each, replies "OK" to "/+" and then ends. It also ends after 30 s.
+// prints "Command: '%s'" for each, replies "OK" to "/+" and then ends; with the argument --keep it
+// goes on serving until "/X". It also ends after 30 s without a command.
 #include "remote/PipeServer.h"
 
 #include <chrono>
@@ -19,20 +20,22 @@ int main(int argc, char **argv)
         log << ' ' << argv[i];
     log << std::endl;
 
+    const bool keep = argc > 1 && std::string(argv[argc - 1]) == "--keep";
     std::mutex mutex;
     std::condition_variable done;
-    bool replied = false;
+    bool finished = false;
+    bool active = false;
     kiv::PipeServer *serverRef = nullptr;
     kiv::PipeServer server([&](std::string command) {
         std::printf("Command: '%s'\n", command.c_str());
         std::fflush(stdout);
         log << command << std::endl;
-        if (command == "/+") {
+        if (command == "/+")
             log << "reply " << serverRef->WriteReply() << std::endl;
-            std::lock_guard lock(mutex);
-            replied = true;
-            done.notify_all();
-        }
+        std::lock_guard lock(mutex);
+        active = true;
+        finished = command == "/X" || (command == "/+" && !keep);
+        done.notify_all();
     });
     serverRef = &server;
     if (const int error = server.Start(); error != 0) {
@@ -40,6 +43,8 @@ int main(int argc, char **argv)
         return 1;
     }
     std::unique_lock lock(mutex);
-    done.wait_for(lock, std::chrono::seconds(30), [&] { return replied; });
+    do
+        active = false;
+    while (done.wait_for(lock, std::chrono::seconds(30), [&] { return finished || active; }) && !finished);
     return 0;
 }

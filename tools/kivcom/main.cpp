@@ -154,6 +154,8 @@ void ConnectToEditor(kiv::PipeClient &client, const Options &options)
     using Connection = kiv::PipeClient::Connection;
     pid_t editor = 0;
     Clock::time_point startDeadline;
+    Clock::time_point busySince;
+    bool toldBusy = false;
     std::optional<Clock::time_point> busyDeadline;
     for (;;) {
         switch (client.Connect()) {
@@ -178,15 +180,21 @@ void ConnectToEditor(kiv::PipeClient &client, const Options &options)
             break;
         case Connection::Busy:
             if (!busyDeadline) {
-                busyDeadline = Clock::now() + std::chrono::seconds(options.busyLimitSeconds);
+                busySince = Clock::now();
+                busyDeadline = busySince + std::chrono::seconds(options.busyLimitSeconds);
+            }
+            // Between two clients the pipe is busy for a moment; say something only when it lasts.
+            if (!toldBusy && Clock::now() >= busySince + 1s) {
                 std::fprintf(stderr, "kivcom: another client holds the editor's pipe; waiting up to %d s\n",
                              options.busyLimitSeconds);
+                toldBusy = true;
             }
             if (Clock::now() >= *busyDeadline)
                 Fail(ExitNoConnection, "gave up after " + std::to_string(options.busyLimitSeconds) +
                                            " s: another client still holds the editor's pipe " +
                                            client.SocketPath());
-            std::this_thread::sleep_for(100ms);
+            // A long wait is another client's edit: ask less often.
+            std::this_thread::sleep_for(Clock::now() < busySince + 2s ? 10ms : 250ms);
             break;
         }
     }
