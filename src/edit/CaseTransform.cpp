@@ -1,7 +1,9 @@
 #include "edit/CaseTransform.h"
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
 bool IsUpper(char16_t c)
 {

@@ -4,7 +4,8 @@
 // so the text may hold line ends in any form. All work in place in one pass.
 #include <string>
 
-namespace kiv {
+namespace kiv
+{
 
 // Every letter to upper case.
 void ToUpperCase(std::u16string &text);

@@ -1,6 +1,7 @@
 #include "edit/JoinLines.h"
 
-namespace kiv {
+namespace kiv
+{
 
 void JoinLines(std::u16string &text)
 {

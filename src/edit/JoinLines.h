@@ -2,7 +2,8 @@
 // Remove CR's: the lines of each paragraph become one line; blank lines stay as paragraph breaks.
 #include <string>
 
-namespace kiv {
+namespace kiv
+{
 
 // Joins the lines of `text` in place. The text is a selection read with CR LF line ends ("\r\n");
 // plain LF line ends work the same. The result has LF line ends only and never grows:

@@ -2,8 +2,10 @@
 
 #include "edit/QuotePrefix.h"
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
 constexpr int DefaultWrapBase = 76;
 constexpr long TildeSlack = 12;

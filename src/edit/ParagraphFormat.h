@@ -3,7 +3,8 @@
 #include <string>
 #include <string_view>
 
-namespace kiv {
+namespace kiv
+{
 
 // The width the wrap pass uses for a given width: 0 or less means 76 plus the width
 // (0 wraps at 76, -4 at 72); a positive width is used as it is.

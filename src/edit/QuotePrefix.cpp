@@ -4,8 +4,10 @@
 
 #include <algorithm>
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
 constexpr size_t MaxPrefixLength = 6;
 constexpr size_t RulerRepeatOffset = 10;
@@ -65,7 +67,8 @@ size_t QuotePrefixLength(std::u16string_view text)
 std::u16string AddQuoting(std::u16string_view text, std::u16string_view prefix)
 {
     std::u16string out;
-    out.reserve(text.size() + prefix.size() * (static_cast<size_t>(std::count(text.begin(), text.end(), u'\n')) + 1));
+    out.reserve(text.size() +
+                prefix.size() * (static_cast<size_t>(std::count(text.begin(), text.end(), u'\n')) + 1));
     size_t start = 0;
     do {
         const size_t next = NextLineStart(text, start);

@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-namespace kiv {
+namespace kiv
+{
 
 // The length (1 to 6) of the quote prefix `text` begins with, or 0 when it begins with none.
 // `text` is a line, or the rest of a text from a line start. Only the first six characters

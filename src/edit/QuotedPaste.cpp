@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
 bool IsHighSurrogate(char16_t c)
 {
@@ -29,7 +31,8 @@ bool SplitsPair(std::u16string_view text, size_t end)
 std::u16string QuotedPasteText(std::u16string_view pasted, std::u16string_view prefix, int width)
 {
     // A room of 0 would cut empty pieces for ever.
-    const size_t room = static_cast<size_t>(std::max(1L, static_cast<long>(width) - static_cast<long>(prefix.size())));
+    const size_t room =
+        static_cast<size_t>(std::max(1L, static_cast<long>(width) - static_cast<long>(prefix.size())));
     const size_t n = pasted.size();
     std::u16string out;
     out.reserve(n + (n / room + 1) * (prefix.size() + 2));

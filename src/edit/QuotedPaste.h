@@ -3,7 +3,8 @@
 #include <string>
 #include <string_view>
 
-namespace kiv {
+namespace kiv
+{
 
 inline constexpr std::u16string_view DefaultQuotePrefix = u"QZ>";
 inline constexpr int DefaultQuoteWidth = 70;

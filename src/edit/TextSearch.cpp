@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <functional>
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
 struct FoldedEqual {
     bool operator()(char16_t a, char16_t b) const { return FoldCase(a) == FoldCase(b); }
@@ -15,13 +17,14 @@ struct FoldedHash {
 };
 
 std::u16string_view::const_iterator Search(std::u16string_view::const_iterator first,
-                                           std::u16string_view::const_iterator last, std::u16string_view needle,
-                                           bool caseSensitive)
+                                           std::u16string_view::const_iterator last,
+                                           std::u16string_view needle, bool caseSensitive)
 {
     if (caseSensitive)
         return std::search(first, last, std::boyer_moore_horspool_searcher(needle.begin(), needle.end()));
-    return std::search(first, last,
-                       std::boyer_moore_horspool_searcher(needle.begin(), needle.end(), FoldedHash{}, FoldedEqual{}));
+    return std::search(
+        first, last,
+        std::boyer_moore_horspool_searcher(needle.begin(), needle.end(), FoldedHash{}, FoldedEqual{}));
 }
 
 } // namespace
@@ -63,8 +66,8 @@ std::optional<size_t> FindText(std::u16string_view text, std::u16string_view nee
     return static_cast<size_t>(it - text.begin());
 }
 
-size_t ReplaceAll(std::u16string &text, size_t from, std::u16string_view needle, std::u16string_view replacement,
-                  bool caseSensitive)
+size_t ReplaceAll(std::u16string &text, size_t from, std::u16string_view needle,
+                  std::u16string_view replacement, bool caseSensitive)
 {
     if (needle.empty() || from > text.size())
         return 0;

@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-namespace kiv {
+namespace kiv
+{
 
 // The character that case-insensitive matching compares: lower case for the letters of ASCII,
 // Latin-1, Latin Extended-A, Greek and Cyrillic; every other character as it is.
@@ -21,7 +22,7 @@ std::optional<size_t> FindText(std::u16string_view text, std::u16string_view nee
 // Replaces every occurrence of `needle` that starts at or after `from`, left to right without
 // overlaps, by `replacement`; the text before `from` stays as it is. Answers the number of
 // replacements (0 for an empty needle). Time is linear in the text's length for a fixed needle.
-size_t ReplaceAll(std::u16string &text, size_t from, std::u16string_view needle, std::u16string_view replacement,
-                  bool caseSensitive);
+size_t ReplaceAll(std::u16string &text, size_t from, std::u16string_view needle,
+                  std::u16string_view replacement, bool caseSensitive);
 
 } // namespace kiv

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 
-namespace kiv {
-namespace {
+namespace kiv
+{
+namespace
+{
 
 // Widths and indents are 16-bit numbers in the editor's settings; larger ones would only ask for
 // absurd amounts of padding.

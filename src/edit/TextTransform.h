@@ -2,13 +2,14 @@
 // The one entry point of the Format menu's text commands and the paragraph form's buttons.
 #include <string>
 
-namespace kiv {
+namespace kiv
+{
 
 // The operation numbers, as the command table passes them.
 enum TextOperation : int {
-    RemoveCrOperation = 0,  // JoinLines
-    RewrapOperation = 2,    // JoinLines, WrapText at the width
-    IndentOperation = 4,    // JoinLines, WrapText at width - indent, IndentText by indent
+    RemoveCrOperation = 0, // JoinLines
+    RewrapOperation = 2,   // JoinLines, WrapText at the width
+    IndentOperation = 4,   // JoinLines, WrapText at width - indent, IndentText by indent
     UpperCaseOperation = 10,
     LowerCaseOperation = 11,
     MixedCaseOperation = 12,

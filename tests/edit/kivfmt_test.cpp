@@ -1,0 +1,115 @@
+// Runs the built kivfmt filter as a user would, on standard input.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+
+struct FilterRun {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string ReadFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class KivfmtTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        char dir[] = "/tmp/kivfmt_testXXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        dir_ = dir;
+    }
+    void TearDown() override
+    {
+        for (const char *name : {"/in", "/out", "/err"})
+            std::remove((dir_ + name).c_str());
+        rmdir(dir_.c_str());
+    }
+
+    // kivfmt with `args` (already quoted for the shell) on `input`.
+    FilterRun Kivfmt(const std::string &args, const std::string &input)
+    {
+        std::ofstream(dir_ + "/in", std::ios::binary) << input;
+        const std::string command = "'" KIV_BIN_DIR "/kivfmt' " + args + " <'" + dir_ + "/in' >'" + dir_ +
+                                    "/out' 2>'" + dir_ + "/err'";
+        const int status = std::system(command.c_str());
+        FilterRun run;
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.out = ReadFile(dir_ + "/out");
+        run.err = ReadFile(dir_ + "/err");
+        return run;
+    }
+
+    std::string dir_;
+};
+
+TEST_F(KivfmtTest, AppliesTheEditorsOperations)
+{
+    const std::string x67(67, 'x'), x33(33, 'x');
+    const struct {
+        std::string args, input, expected;
+    } cases[] = {
+        {"upper", "hello\nworld\n", "HELLO\nWORLD\n"},
+        {"lower", "A\r\nB\r\n", "a\nb\n"}, // CR LF in, LF out
+        {"mixed", "o'neil WORLD-WIDE\n", "O'neil World-wide\n"},
+        {"toggle", "aBc", "AbC"},
+        {"rot13", "Hello", "Uryyb"},
+        {"join", "one\ntwo.\n  three\n\nfour\n", "one two.  three\n\nfour "},
+        {"rewrap -w 20", "aaaa bbbb cccc dddd eeee ffff\n", "aaaa bbbb cccc dddd\neeee ffff "},
+        {"rewrap", "  a\n  b\n", "a b "},
+        {"indent -w 20 -i 2", "aaaa bbbb cccc dddd eeee\n", "  aaaa bbbb cccc\n  dddd eeee "},
+        {"quote", x67 + x33 + "\n", "QZ>" + x67 + "\nQZ>" + x33 + "\n"},
+        {"quote -p '> ' -w 10", "aaaa bbbb cccc", "> aaaa \n> bbbb \n> cccc"},
+        {"upper", "", ""},
+        // Bytes that are not UTF-8 pass through as ISO 8859-1.
+        {"upper", "caf\xe9 \xbb ol\xe9\n", "CAF\xe9 \xbb OL\xe9\n"},
+        {"mixed",
+         "\xc3\x89"
+         "COLE normale",
+         "\xc3\x89"
+         "cole Normale"},
+        // A guillemet starts a quote in either encoding, so the line is not wrapped.
+        {"rewrap -w 20", "\xbb aaaa bbbb cccc dddd eeee", "\xbb aaaa bbbb cccc dddd eeee"},
+        {"rewrap -w 20", "\xc2\xbb aaaa bbbb cccc dddd eeee", "\xc2\xbb aaaa bbbb cccc dddd eeee"},
+        {"rewrap -w 20", "x aaaa bbbb cccc dddd eeee", "x aaaa bbbb cccc\ndddd eeee"},
+    };
+    for (const auto &c : cases) {
+        const FilterRun run = Kivfmt(c.args, c.input);
+        EXPECT_EQ(run.status, 0) << c.args << ": " << run.err;
+        EXPECT_EQ(run.out, c.expected) << c.args << " on " << c.input;
+    }
+}
+
+TEST_F(KivfmtTest, BadArgumentsExitWithStatus2AndUsage)
+{
+    for (const char *args : {"", "frob", "rewrap -w", "rewrap -w abc", "rewrap -w 99999", "rewrap -w 7x",
+                             "join -w 5", "upper extra", "quote -i 3", "indent -x 1"}) {
+        const FilterRun run = Kivfmt(args, "text\n");
+        EXPECT_EQ(run.status, 2) << args;
+        EXPECT_EQ(run.out, "") << args;
+        EXPECT_NE(run.err.find("usage: kivfmt"), std::string::npos) << args;
+    }
+}
+
+TEST_F(KivfmtTest, HelpGoesToStandardOutput)
+{
+    const FilterRun run = Kivfmt("--help", "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("usage: kivfmt"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+// kivfmt: the editor's text operations as a filter from standard input to standard output.
+#include "FilterOptions.h"
+#include "StreamText.h"
+
+#include "edit/QuotedPaste.h"
+#include "edit/TextTransform.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr int ExitFailure = 1;
+constexpr int ExitBadArguments = 2;
+
+int TransformOperation(kiv::FilterCommand command)
+{
+    switch (command) {
+    case kiv::FilterCommand::Rewrap:
+        return kiv::RewrapOperation;
+    case kiv::FilterCommand::Indent:
+        return kiv::IndentOperation;
+    case kiv::FilterCommand::Join:
+        return kiv::RemoveCrOperation;
+    case kiv::FilterCommand::Upper:
+        return kiv::UpperCaseOperation;
+    case kiv::FilterCommand::Lower:
+        return kiv::LowerCaseOperation;
+    case kiv::FilterCommand::Mixed:
+        return kiv::MixedCaseOperation;
+    case kiv::FilterCommand::Toggle:
+        return kiv::ToggleCaseOperation;
+    case kiv::FilterCommand::Rot13:
+        return kiv::Rot13Operation;
+    default:
+        return -1;
+    }
+}
+
+bool ReadAll(std::FILE *in, std::string &bytes)
+{
+    char buffer[1 << 16];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+        bytes.append(buffer, got);
+    return !std::ferror(in);
+}
+
+// What the editor would insert for the selection `selection` (CR LF line ends).
+std::u16string Apply(const kiv::FilterOptions &options, std::u16string selection)
+{
+    if (options.command == kiv::FilterCommand::Quote) {
+        const kiv::StreamText prefix = kiv::DecodeStreamBytes(options.prefix);
+        return kiv::QuotedPasteText(selection, prefix.text, options.width);
+    }
+    if (!kiv::TransformText(selection, TransformOperation(options.command), options.width, options.indent))
+        return {};
+    return selection;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const auto parsed = kiv::ParseFilterOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (const auto *message = std::get_if<std::string>(&parsed)) {
+        std::fprintf(stderr, "kivfmt: %s\n%s", message->c_str(), kiv::FilterUsage());
+        return ExitBadArguments;
+    }
+    const auto &options = std::get<kiv::FilterOptions>(parsed);
+    if (options.command == kiv::FilterCommand::Help) {
+        std::fputs(kiv::FilterUsage(), stdout);
+        return 0;
+    }
+
+    std::string bytes;
+    if (!ReadAll(stdin, bytes)) {
+        std::fprintf(stderr, "kivfmt: error reading standard input: %s\n", std::strerror(errno));
+        return ExitFailure;
+    }
+    const kiv::StreamText input = kiv::DecodeStreamBytes(bytes);
+    bytes.clear();
+    bytes.shrink_to_fit();
+    const std::u16string result = Apply(options, kiv::ToCrLfLineEnds(input.text));
+    const std::string output = kiv::EncodeStreamText(kiv::DropCarriageReturns(result), input.utf8);
+
+    if (std::fwrite(output.data(), 1, output.size(), stdout) != output.size() || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "kivfmt: error writing standard output: %s\n", std::strerror(errno));
+        return ExitFailure;
+    }
+    return 0;
+}
