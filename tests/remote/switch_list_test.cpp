@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -38,6 +39,7 @@ pid_t Spawn(const std::vector<const char *> &argv, int keepFd = -1)
 {
     const pid_t child = fork();
     if (child == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM); // never outlive a test that crashed
         for (int fd = 3; fd < 256; ++fd) {
             if (fd != keepFd)
                 close(fd);
