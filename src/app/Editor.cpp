@@ -8,6 +8,7 @@
 #include "edit/DateTimeFormat.h"
 #include "edit/MleWindow.h"
 #include "layout/ColorTable.h"
+#include "layout/QtFonts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -217,7 +218,8 @@ void Editor::ReadSettings()
     if (QAction *a = actions_.value(303 + tileMode_))
         a->setChecked(true);
     tabStop_ = ini_->Get(Settings::TABS);
-    documentFont_ = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (!FontFromStoredRecord(ini_->GetData(Settings::WFONT), documentFont_))
+        documentFont_ = FontForStandard(kiv::StandardFontFor(0));
     actions_.value(705)->setChecked(viewMode_ & 1);
     actions_.value(706)->setChecked(viewMode_ & 8);
     applyToSelected_ = false;
@@ -233,11 +235,7 @@ void Editor::SetDefaultColors(const std::string &value)
     backgroundColor_ = pair.background;
 }
 
-void Editor::SetDefaultFont(int number)
-{
-    Q_UNUSED(number);
-    documentFont_ = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-}
+void Editor::SetDefaultFont(long number) { documentFont_ = FontForStandard(kiv::StandardFontFor(number)); }
 
 // ---- documents ----
 

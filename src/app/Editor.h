@@ -51,7 +51,7 @@ public:
     int ViewMode() const { return viewMode_; }
     int TileMode() const { return tileMode_; }
     void SetDefaultColors(const std::string &value);
-    void SetDefaultFont(int number);
+    void SetDefaultFont(long number);
 
     void AddRecentFile(const QString &path);
     void PromoteRecentFile(int slot);

@@ -48,7 +48,7 @@ int MainThread::Start()
                 editor->hide();
                 break;
             case Kind::Colors: editor->SetDefaultColors(arg.value); break;
-            case Kind::Font: editor->SetDefaultFont(static_cast<int>(kiv::ReadDecimal(arg.value))); break;
+            case Kind::Font: editor->SetDefaultFont(kiv::ReadDecimal(arg.value)); break;
             case Kind::Writable: readOnly = false; break;
             case Kind::ReadOnly: readOnly = true; break;
             case Kind::Pipe: editor->StartPipe(); break;

@@ -1,0 +1,123 @@
+#include "app/Editor.h"
+#include "app/wIni.h"
+#include "edit/MleWindow.h"
+#include "document/Document.h"
+#include "FakePrompter.h"
+#include "QtPrint.h"
+#include "TempDir.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+TEST(SettingsFileTest, EveryEntryHasItsDefaultWithoutAFile)
+{
+    TempDir dir;
+    wIni ini(dir.Path("KIV.INI"));
+    using namespace kiv::Settings;
+    const std::pair<kiv::IntSetting, int> defaults[] = {{WWRAP, 1},   {TABS, 64},  {TILEMODE, 2}, {VIEWMODE, 15},
+                                                        {FCOLOR, -1}, {BCOLOR, -2}, {TBLOC, 2},   {WRAPAT, 78},
+                                                        {INDENT, 4},  {SEPARATOR, 0}};
+    for (const auto &[setting, value] : defaults)
+        EXPECT_EQ(ini.Get(setting), value) << setting.name;
+    EXPECT_FALSE(ini.HasSize("Main"));
+    EXPECT_FALSE(QFile::exists(dir.Path("KIV.INI"))); // reading creates nothing
+}
+
+TEST(SettingsFileTest, IntegersTextsAndRecordsComeBack)
+{
+    TempDir dir;
+    {
+        wIni ini(dir.Path("KIV.INI"));
+        ini.Set(kiv::Settings::TABS, 0x10020); // kept in 16 bits
+        ini.Set(kiv::Settings::FCOLOR, 0x10020); // kept whole
+        ini.SetString("DOC1", "/home/me/a b.txt");
+        ini.SetData("POPTIONS", QByteArray("\x00\x01\x02", 3));
+    }
+    wIni ini(dir.Path("KIV.INI"));
+    EXPECT_EQ(ini.Get(kiv::Settings::TABS), 0x20);
+    EXPECT_EQ(ini.Get(kiv::Settings::FCOLOR), 0x10020);
+    EXPECT_EQ(ini.GetString("DOC1"), "/home/me/a b.txt");
+    EXPECT_EQ(ini.GetData("POPTIONS"), QByteArray("\x00\x01\x02", 3));
+    const QByteArray file = dir.Read("KIV.INI");
+    EXPECT_TRUE(file.contains("[TABS]\n.=65568")) << file.toStdString();
+}
+
+TEST(SettingsFileTest, GarbageGivesDefaults)
+{
+    TempDir dir;
+    dir.Write("KIV.INI", QByteArray("\x00\xff[[[TABS\n.=notanumber\n[WWRAP]\n.=\n\x01\x02=\xfe", 40));
+    wIni ini(dir.Path("KIV.INI"));
+    EXPECT_EQ(ini.Get(kiv::Settings::TABS), 64);
+    EXPECT_EQ(ini.Get(kiv::Settings::WWRAP), 1);
+}
+
+TEST(SettingsFileTest, AFileThatCannotBeWrittenIsReportedOnceAndNothingElseIsWritten)
+{
+    // A path below a regular file cannot be created, not even by root.
+    TempDir dir;
+    dir.Write("plain", "x");
+    const QString path = dir.Path("plain/KIV.INI");
+    static QStringList reports;
+    reports.clear();
+    wIni ini(path);
+    ini.reportWriteFailure = [](const QString &m) { reports << m; };
+    ini.Set(kiv::Settings::TABS, 32);
+    ini.Set(kiv::Settings::WWRAP, 0);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains(path)) << reports[0].toStdString();
+    EXPECT_EQ(QDir(dir.Path("")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"plain"});
+    EXPECT_EQ(ini.Get(kiv::Settings::TABS), 32); // the run keeps the change
+}
+
+TEST(SettingsFileTest, PlacementWithXZeroCountsAsAbsent)
+{
+    TempDir dir;
+    FakePrompter prompter;
+    {
+        wIni ini(dir.Path("KIV.INI"));
+        QWidget w;
+        w.resize(300, 200);
+        w.move(0, 40);
+        ini.SaveWindow(&w, "Main");
+    }
+    wIni ini(dir.Path("KIV.INI"));
+    EXPECT_TRUE(ini.HasSize("Main"));
+    QWidget w;
+    w.resize(123, 45);
+    EXPECT_FALSE(ini.RestoreWindow(&w, "Main"));
+    EXPECT_EQ(w.size(), QSize(123, 45));
+    Editor editor(dir.Path("KIV.INI")); // still usable: a size of its own
+    EXPECT_GT(editor.width(), 100);
+}
+
+TEST(SettingsFileTest, TheEditorReadsItsDefaultsForNewDocuments)
+{
+    TempDir dir;
+    FakePrompter prompter;
+    {
+        wIni ini(dir.Path("KIV.INI"));
+        ini.Set(kiv::Settings::WWRAP, 0);
+        ini.Set(kiv::Settings::TABS, 40);
+        ini.Set(kiv::Settings::FCOLOR, 2);
+    }
+    Editor editor(dir.Path("KIV.INI"));
+    editor.show();
+    EXPECT_FALSE(editor.WordWrap());
+    EXPECT_FALSE(editor.Action(704)->isChecked());
+    editor.MenuCommand(101);
+    MleWindow *mle = editor.TopDocument()->Mle();
+    EXPECT_EQ(mle->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(mle->tabStopDistance(), 40);
+    EXPECT_EQ(mle->palette().color(QPalette::Text), QColor(Qt::red));
+    editor.SetDefaultColors("1E");
+    editor.MenuCommand(101);
+    EXPECT_EQ(editor.TopDocument()->Mle()->palette().color(QPalette::Base), QColor(0x80, 0x80, 0x00));
+    EXPECT_EQ(mle->palette().color(QPalette::Text), QColor(Qt::red)); // the open one keeps its colours
+}
+
+} // namespace

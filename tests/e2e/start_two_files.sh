@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The real editor under X: two files from the command line, the caption of the active one, and F3
+# ends the program cleanly.
+KIV=$1
+source "$(dirname "$0")/xsession.sh"
+printf 'first\r\n' >"$WORK/one.txt"
+printf 'second\r\n' >"$WORK/two.txt"
+mkdir "$WORK/data"
+KIVDATA="$WORK/data" "$KIV" "$WORK/one.txt" /R "$WORK/two.txt" >"$WORK/out" 2>&1 &
+kiv=$!
+win=$(wait_for_window '^Kivet Editor v0\.99C - two\.txt \(Read Only\)$' 60)
+xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+xdotool key --window "$win" F3
+set +e
+wait_for_exit "$kiv" 30
+status=$?
+set -e
+[ "$status" -eq 0 ] || { echo "kiv ended with $status"; cat "$WORK/out"; exit 1; }
+cmp -s "$WORK/one.txt" <(printf 'first\r\n') || { echo "one.txt changed"; exit 1; }
+grep -q 'DOC1' "$WORK/data/KIV.INI" || { echo "recent files not stored"; exit 1; }
+echo "ok"

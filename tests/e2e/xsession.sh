@@ -1,0 +1,50 @@
+# Sourced by the end-to-end tests: a private X server with a window manager, removed on exit.
+# Sets DISPLAY and WORK (a scratch directory).
+set -euo pipefail
+WORK=$(mktemp -d)
+XPIDS=()
+cleanup() {
+  for p in "${XPIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+Xvfb -displayfd 7 -screen 0 1280x800x24 -nolisten tcp 7>"$WORK/display" 2>/dev/null &
+XPIDS+=($!)
+for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$WORK/display")"
+openbox >/dev/null 2>&1 &
+XPIDS+=($!)
+# Windows mapped before the window manager runs may stay unmanaged: wait for it.
+wm_ready=0
+for _ in $(seq 300); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && { wm_ready=1; break; }
+  sleep 0.1
+done
+[ "$wm_ready" = 1 ] || { echo "the window manager did not start" >&2; exit 1; }
+export XDG_RUNTIME_DIR="$WORK/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+# wait_for_window TITLE-REGEX [SECONDS]: prints the window id once a visible window matches.
+wait_for_window() {
+  local id
+  for _ in $(seq $((${2:-20} * 10))); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  echo "no window matching '$1'; windows:" >&2
+  xdotool search --name . getwindowname %@ >&2 2>/dev/null || true
+  return 1
+}
+
+# wait_for_exit PID [SECONDS]: the exit status of a background process, or 124 when it keeps running.
+wait_for_exit() {
+  for _ in $(seq $((${2:-20} * 10))); do
+    if ! kill -0 "$1" 2>/dev/null; then
+      wait "$1"
+      return $?
+    fi
+    sleep 0.1
+  done
+  return 124
+}
