@@ -1,6 +1,7 @@
 #include "app/Editor.h"
 
 #include "app/AcceleratorTable.h"
+#include "app/CommandEvent.h"
 #include "app/MenuTable.h"
 #include "app/Prompter.h"
 #include "chrome/StatusBar.h"
@@ -9,6 +10,8 @@
 #include "edit/MleWindow.h"
 #include "layout/ColorTable.h"
 #include "layout/QtFonts.h"
+#include "remote/PipeServer.h"
+#include "remote/RemoteControl.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -109,6 +112,7 @@ Editor::Editor(const QString &settingsPath) : ini_(std::make_unique<wIni>(settin
     if (!placementRestored_)
         resize(800, 600);
 
+    remote_ = new RemoteControl(*this);
     statusBar_ = new StatusBar(this);
     setStatusBar(statusBar_);
     ReadSettings();
@@ -578,6 +582,10 @@ void Editor::PostQuit()
 
 void Editor::CmdExit(int)
 {
+    if (kiv::RemoteMode()) {
+        PostCommand(107);
+        return;
+    }
     if (!Documents().isEmpty() && !CloseAllDocuments())
         return;
     PostQuit();
@@ -585,6 +593,10 @@ void Editor::CmdExit(int)
 
 void Editor::CmdSaveAllAndExit(int)
 {
+    if (kiv::RemoteMode()) {
+        remote_->SaveAllAndExit();
+        return;
+    }
     if (!Documents().isEmpty() && !SaveAllAndCloseDocuments())
         return;
     PostQuit();
@@ -606,7 +618,15 @@ void Editor::TileDocuments()
     // The arrangements of the tile modes come with the layout work; until then nothing moves.
 }
 
-void Editor::StartPipe() {}
+void Editor::StartPipe() { remote_->StartPipe(); }
+
+void Editor::PostCommand(int command) { QCoreApplication::postEvent(this, new CommandEvent(command)); }
+
+void Editor::customEvent(QEvent *event)
+{
+    if (event->type() == CommandEvent::EventType())
+        MenuCommand(static_cast<CommandEvent *>(event)->Command());
+}
 
 void Editor::CmdWindowList(int command)
 {

@@ -3,6 +3,7 @@
 // defaults every new document takes, and the dispatch of command numbers.
 #include "app/RecentFiles.h"
 #include "app/wIni.h"
+#include "document/Document.h"
 
 #include <QFont>
 #include <QMainWindow>
@@ -10,12 +11,12 @@
 #include <QPointer>
 #include <memory>
 
-class Document;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QAction;
 class StatusBar;
+class RemoteControl;
 
 class Editor final : public QMainWindow {
     Q_OBJECT
@@ -62,8 +63,12 @@ public:
     void RefreshCaption(Document *active);
 
     void TileDocuments();
-    // Serves the command pipe (/P); until the pipe exists this starts nothing.
+    // Serves the command pipe (/P).
     void StartPipe();
+    // Carries out a command after the current one has ended.
+    void PostCommand(int command);
+    void SetTileMode(int mode) { tileMode_ = mode; }
+    RemoteControl &Remote() { return *remote_; }
     bool CloseAllDocuments();
     bool SaveAllAndCloseDocuments();
     void PostQuit();
@@ -80,6 +85,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void customEvent(QEvent *event) override;
 
 private:
     void BuildMenus();
@@ -118,6 +124,7 @@ private:
     static const Route routes_[];
 
     std::unique_ptr<wIni> ini_;
+    RemoteControl *remote_ = nullptr;
     QMdiArea *desktop_ = nullptr;
     StatusBar *statusBar_ = nullptr;
     QMap<int, QAction *> actions_;
