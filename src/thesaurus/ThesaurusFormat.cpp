@@ -41,19 +41,26 @@ bool IsWordChar(char16_t c)
 
 std::u16string DecodeBlock(const ThesaurusBlock &block)
 {
+    static const std::array<char16_t, 32> characters = [] {
+        std::array<char16_t, 32> table{};
+        for (unsigned code = 0; code < table.size(); ++code)
+            table[code] = CharFromCode(code);
+        return table;
+    }();
     const unsigned char *bits = block.data() + ThesaurusTextOffset;
-    std::u16string text;
-    text.reserve(ThesaurusBlockChars);
+    std::u16string text(ThesaurusBlockChars, u'\0');
     for (std::size_t i = 0; i < ThesaurusBlockChars; ++i) {
         const std::size_t byte = 5 * i / 8;
         // The last character lies wholly in the block's last byte: never read the byte behind it.
         unsigned word = bits[byte];
         if (byte + 1 < TextBytes)
             word |= static_cast<unsigned>(bits[byte + 1]) << 8;
-        const char16_t c = CharFromCode((word >> (5 * i % 8)) & 0x1F);
-        if (c == u'\0')
+        const char16_t c = characters[(word >> (5 * i % 8)) & 0x1F];
+        if (c == u'\0') {
+            text.resize(i);
             break;
-        text.push_back(c);
+        }
+        text[i] = c;
     }
     return text;
 }

@@ -90,6 +90,8 @@ bool MythesData::Read(const std::string &path, std::string &error)
             const std::vector<std::string> fields = SplitFields(line);
             if (fields.size() < 2 || fields[0].empty() || fields[0].front() != '(')
                 return fail("expected \"(part of speech)|term|...\"");
+            if (m == 0)
+                entry.partOfSpeech = fields[0];
             for (std::size_t f = 1; f < fields.size(); ++f)
                 if (!fields[f].empty()) {
                     entry.terms.push_back(ParseTerm(fields[f]));
@@ -97,6 +99,10 @@ bool MythesData::Read(const std::string &path, std::string &error)
                 }
         }
         entries_.push_back(std::move(entry));
+    }
+    if (entries_.empty()) {
+        error = path + ": no thesaurus entries (\"headword|number of meanings\" lines)";
+        return false;
     }
     return true;
 }

@@ -17,6 +17,7 @@ struct MythesTerm {
 
 struct MythesEntry {
     std::string headword;
+    std::string partOfSpeech; // of the first meaning, as written ("(adj)")
     int meanings = 0;
     std::vector<MythesTerm> terms; // all meanings' terms, first meaning first
 };

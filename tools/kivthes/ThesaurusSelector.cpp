@@ -38,10 +38,8 @@ ThesaurusSelector::ThesaurusSelector(const std::vector<MythesEntry> &entries)
         CountWords(entry);
     for (const MythesEntry &entry : entries)
         AddEntry(entry);
-    for (auto &[headword, candidate] : candidates_) {
-        candidate.commonness = Commonness(headword);
+    for (auto &[headword, candidate] : candidates_)
         RankSynonyms(candidate);
-    }
 }
 
 void ThesaurusSelector::CountWords(const MythesEntry &entry)
@@ -68,6 +66,8 @@ void ThesaurusSelector::AddEntry(const MythesEntry &entry)
     if (!IsStorable(headword))
         return;
     Candidate &candidate = candidates_[headword];
+    if (candidate.headword.empty())
+        candidate.partOfSpeech = entry.partOfSpeech;
     candidate.headword = headword;
     candidate.phrase = headword.find(' ') != std::string::npos;
     for (const MythesTerm &term : entry.terms) {
@@ -113,21 +113,34 @@ void ThesaurusSelector::LimitHeadwords(const std::vector<std::string> &words)
             allowed_.insert(UpperCase(word));
 }
 
-// Single words before phrases, then the most common first.
+// Single words before phrases, then the most common first. Adverbs and verbs have fewer and
+// smaller synonym sets than nouns, so a word is ranked among the candidates of its own part of
+// speech; and short words are the everyday ones, so its count is taken per letter.
 std::vector<const ThesaurusSelector::Candidate *> ThesaurusSelector::RankedCandidates() const
 {
-    std::vector<const Candidate *> ranked;
+    std::unordered_map<std::string, std::vector<std::pair<double, const Candidate *>>> byPartOfSpeech;
     for (const auto &[headword, candidate] : candidates_)
         if (!candidate.synonyms.empty() && (!limited_ || allowed_.count(headword) != 0))
-            ranked.push_back(&candidate);
-    std::sort(ranked.begin(), ranked.end(), [](const Candidate *a, const Candidate *b) {
-        if (a->phrase != b->phrase)
-            return !a->phrase;
-        if (a->commonness != b->commonness)
-            return a->commonness > b->commonness;
-        return a->headword < b->headword;
+            byPartOfSpeech[candidate.partOfSpeech].emplace_back(
+                static_cast<double>(Commonness(headword)) / static_cast<double>(headword.size()), &candidate);
+    std::vector<std::pair<double, const Candidate *>> ranked; // share of its group it ranks above
+    for (auto &[partOfSpeech, group] : byPartOfSpeech) {
+        std::sort(group.begin(), group.end(), [](const auto &a, const auto &b) {
+            return a.first != b.first ? a.first > b.first : a.second->headword < b.second->headword;
+        });
+        for (std::size_t i = 0; i < group.size(); ++i)
+            ranked.emplace_back(1.0 - static_cast<double>(i) / static_cast<double>(group.size()),
+                                group[i].second);
+    }
+    std::sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) {
+        if (a.second->phrase != b.second->phrase)
+            return !a.second->phrase;
+        return a.first != b.first ? a.first > b.first : a.second->headword < b.second->headword;
     });
-    return ranked;
+    std::vector<const Candidate *> candidates;
+    for (const auto &[share, candidate] : ranked)
+        candidates.push_back(candidate);
+    return candidates;
 }
 
 // The record with the cap best synonyms in their file order, shortened so that it fits a block.

@@ -39,7 +39,7 @@ class ThesaurusSelector
         std::vector<bool> generic;         // per synonym: only ever given as a generic term
         std::vector<int> meaning;          // per synonym: the first meaning that lists it
         std::vector<std::size_t> byRank;   // synonym positions, most useful first
-        int commonness = 0;
+        std::string partOfSpeech;
         bool phrase = false;
     };
 

@@ -86,9 +86,15 @@ int Build(const std::vector<std::string> &args)
             return ExitError;
         selector.LimitHeadwords(words);
     }
+    const std::vector<kiv::ThesaurusRecord> records = selector.Select();
+    if (records.empty()) {
+        std::fprintf(stderr, "kivthes: %s: no headword with synonyms that a thesaurus file can store\n",
+                     files[0].c_str());
+        return ExitError;
+    }
     kiv::ThesaurusWriter writer;
     std::size_t synonyms = 0;
-    for (const kiv::ThesaurusRecord &record : selector.Select()) {
+    for (const kiv::ThesaurusRecord &record : records) {
         const auto result = writer.Add(record);
         if (result != kiv::ThesaurusWriter::AddResult::Added) {
             std::fprintf(stderr, "kivthes: %s: record %s left out: %s\n", files[1].c_str(),
