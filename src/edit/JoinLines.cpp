@@ -5,9 +5,11 @@ namespace kiv
 
 void JoinLines(std::u16string &text)
 {
+    // The result is written over the text as it is read: every character written pays for one
+    // read (a line end for its space or LF, an indentation space for the second space after a
+    // period), so the write position never passes the read position.
     const size_t n = text.size();
-    std::u16string out;
-    out.reserve(n);
+    size_t out = 0;
     char16_t lastCopied = 0; // 0: nothing copied since the last paragraph break
     size_t i = 0;
     while (i < n && text[i] == u' ')
@@ -19,7 +21,7 @@ void JoinLines(std::u16string &text)
             continue;
         }
         if (c != u'\n') {
-            out.push_back(c);
+            text[out++] = c;
             lastCopied = c;
             ++i;
             continue;
@@ -30,25 +32,27 @@ void JoinLines(std::u16string &text)
             ++next;
         if (next < n && text[next] == u'\n') {
             // A paragraph break: every line end of the run stays.
-            out.push_back(u'\n');
+            text[out++] = u'\n';
             while (next < n && text[next] == u'\n') {
-                out.push_back(u'\n');
+                text[out++] = u'\n';
                 ++next;
                 if (next < n && text[next] == u'\r')
                     ++next;
             }
             lastCopied = 0;
         } else {
-            out.push_back(u' ');
+            text[out++] = u' ';
         }
         // Two spaces after a sentence that ended a line, when the next line was indented.
-        if (lastCopied == u'.' && next < n && text[next] == u' ')
-            out.push_back(u' ');
+        if (lastCopied == u'.' && next < n && text[next] == u' ') {
+            text[out++] = u' ';
+            ++next;
+        }
         while (next < n && text[next] == u' ')
             ++next;
         i = next;
     }
-    text = std::move(out);
+    text.resize(out);
 }
 
 } // namespace kiv

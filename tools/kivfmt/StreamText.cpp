@@ -75,35 +75,67 @@ void AppendUtf8(std::string &out, char32_t c)
     }
 }
 
+// Appends `c`, or CR LF for a line end when asked; `skipLf` is set after a CR, whose LF is then
+// part of the same line end.
+void AppendChar(std::u16string &out, char32_t c, LineEnds lineEnds, bool &skipLf)
+{
+    if (lineEnds == LineEnds::CrLf && (c == U'\r' || c == U'\n')) {
+        if (c == U'\n' && skipLf) {
+            skipLf = false; // the LF of a CR LF already written
+            return;
+        }
+        out.append(u"\r\n");
+        skipLf = c == U'\r';
+        return;
+    }
+    skipLf = false;
+    AppendCodePoint(out, c);
+}
+
 } // namespace
 
-StreamText DecodeStreamBytes(std::string_view bytes)
+StreamText DecodeStreamBytes(std::string_view bytes, LineEnds lineEnds)
 {
     StreamText result;
-    result.text.reserve(bytes.size());
-    for (size_t i = 0; i < bytes.size();) {
-        const auto sequence = DecodeSequence(bytes, i);
-        if (!sequence) {
-            result.utf8 = false;
-            result.text.resize(bytes.size()); // every byte one character
-            std::transform(bytes.begin(), bytes.end(), result.text.begin(),
-                           [](char b) { return static_cast<char16_t>(static_cast<unsigned char>(b)); });
-            return result;
+    const size_t lineEndCount =
+        lineEnds == LineEnds::CrLf ? static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) : 0;
+    result.text.reserve(bytes.size() + lineEndCount);
+    bool skipLf = false;
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80 && b != '\r' && b != '\n') { // the common case, taken quickly
+            result.text.push_back(b);
+            skipLf = false;
+            ++i;
+            continue;
         }
-        AppendCodePoint(result.text, sequence->first);
+        const auto sequence = DecodeSequence(bytes, i);
+        if (!sequence)
+            break;
+        AppendChar(result.text, sequence->first, lineEnds, skipLf);
         i += sequence->second;
     }
+    if (i == bytes.size())
+        return result;
+    // Not UTF-8: every byte is one character.
+    result.utf8 = false;
+    result.text.clear();
+    skipLf = false;
+    for (char b : bytes)
+        AppendChar(result.text, static_cast<unsigned char>(b), lineEnds, skipLf);
     return result;
 }
 
-std::string EncodeStreamText(std::u16string_view text, bool utf8)
+void EncodeWithLfLineEnds(std::u16string_view text, bool utf8, std::string &out)
 {
-    std::string out;
+    out.clear();
     out.reserve(text.size() + text.size() / 8);
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
-        if (!utf8 && c <= 0xFF) {
-            out.push_back(static_cast<char>(c));
+        if (c < 0x80 || (!utf8 && c <= 0xFF)) {
+            if (c != U'\r')
+                out.push_back(static_cast<char>(c));
             continue;
         }
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
@@ -113,34 +145,6 @@ std::string EncodeStreamText(std::u16string_view text, bool utf8)
             c = 0xFFFD; // half a pair cannot be written as UTF-8
         AppendUtf8(out, c);
     }
-    return out;
-}
-
-std::u16string ToCrLfLineEnds(std::u16string_view text)
-{
-    std::u16string out;
-    out.reserve(text.size() + text.size() / 16);
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c == u'\r') {
-            out.append(u"\r\n");
-            if (i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-        } else if (c == u'\n') {
-            out.append(u"\r\n");
-        } else {
-            out.push_back(c);
-        }
-    }
-    return out;
-}
-
-std::u16string DropCarriageReturns(std::u16string_view text)
-{
-    std::u16string out;
-    out.reserve(text.size());
-    std::copy_if(text.begin(), text.end(), std::back_inserter(out), [](char16_t c) { return c != u'\r'; });
-    return out;
 }
 
 } // namespace kiv

@@ -13,18 +13,19 @@ struct StreamText {
     bool utf8 = true; // false: ISO 8859-1
 };
 
-// The characters of `bytes`.
-StreamText DecodeStreamBytes(std::string_view bytes);
+enum class LineEnds {
+    AsTheyAre,
+    CrLf, // as the editor reads a selection: every LF, CR LF or lone CR (which the edit control
+          // also takes for a line end) becomes CR LF
+};
 
-// `text` written as UTF-8, or as ISO 8859-1 when `utf8` is false. A character that ISO 8859-1
-// cannot hold (from a quote prefix given on the command line) is written as UTF-8 rather than lost.
-std::string EncodeStreamText(std::u16string_view text, bool utf8);
+// The characters of `bytes`, with their line ends as asked.
+StreamText DecodeStreamBytes(std::string_view bytes, LineEnds lineEnds = LineEnds::AsTheyAre);
 
-// The text as the editor reads a selection: every line end (LF, CR LF, or a CR alone, which the
-// edit control also takes for a line end) as CR LF.
-std::u16string ToCrLfLineEnds(std::u16string_view text);
-
-// The text with every CR dropped, so each line end is one LF: what the editor inserts.
-std::u16string DropCarriageReturns(std::u16string_view text);
+// `text` written into `out` (which is cleared first, its memory kept) as UTF-8, or as ISO 8859-1
+// when `utf8` is false, with every CR dropped, so that each line end is one LF: what the editor
+// inserts. A character that ISO 8859-1 cannot hold (from a quote prefix given on the command
+// line) is written as UTF-8 rather than lost.
+void EncodeWithLfLineEnds(std::u16string_view text, bool utf8, std::string &out);
 
 } // namespace kiv

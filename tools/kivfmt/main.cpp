@@ -5,6 +5,8 @@
 #include "edit/QuotedPaste.h"
 #include "edit/TextTransform.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -43,6 +45,11 @@ int TransformOperation(kiv::FilterCommand command)
 
 bool ReadAll(std::FILE *in, std::string &bytes)
 {
+    // Knowing a file's size saves growing the buffer again and again.
+    struct stat info {
+    };
+    if (fstat(fileno(in), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        bytes.reserve(static_cast<size_t>(info.st_size));
     char buffer[1 << 16];
     size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
@@ -51,7 +58,7 @@ bool ReadAll(std::FILE *in, std::string &bytes)
 }
 
 // What the editor would insert for the selection `selection` (CR LF line ends).
-std::u16string Apply(const kiv::FilterOptions &options, std::u16string selection)
+std::u16string Apply(const kiv::FilterOptions &options, std::u16string &&selection)
 {
     if (options.command == kiv::FilterCommand::Quote) {
         const kiv::StreamText prefix = kiv::DecodeStreamBytes(options.prefix);
@@ -59,7 +66,7 @@ std::u16string Apply(const kiv::FilterOptions &options, std::u16string selection
     }
     if (!kiv::TransformText(selection, TransformOperation(options.command), options.width, options.indent))
         return {};
-    return selection;
+    return std::move(selection);
 }
 
 } // namespace
@@ -82,11 +89,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "kivfmt: error reading standard input: %s\n", std::strerror(errno));
         return ExitFailure;
     }
-    const kiv::StreamText input = kiv::DecodeStreamBytes(bytes);
-    bytes.clear();
-    bytes.shrink_to_fit();
-    const std::u16string result = Apply(options, kiv::ToCrLfLineEnds(input.text));
-    const std::string output = kiv::EncodeStreamText(kiv::DropCarriageReturns(result), input.utf8);
+    kiv::StreamText input = kiv::DecodeStreamBytes(bytes, kiv::LineEnds::CrLf);
+    const std::u16string result = Apply(options, std::move(input.text));
+    std::string &output = bytes; // its memory is already there
+    kiv::EncodeWithLfLineEnds(result, input.utf8, output);
 
     if (std::fwrite(output.data(), 1, output.size(), stdout) != output.size() || std::fflush(stdout) != 0) {
         std::fprintf(stderr, "kivfmt: error writing standard output: %s\n", std::strerror(errno));
