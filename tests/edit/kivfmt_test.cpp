@@ -75,6 +75,7 @@ TEST_F(KivfmtTest, AppliesTheEditorsOperations)
         {"quote", x67 + x33 + "\n", "QZ>" + x67 + "\nQZ>" + x33 + "\n"},
         {"quote -p '> ' -w 10", "aaaa bbbb cccc", "> aaaa \n> bbbb \n> cccc"},
         {"upper", "", ""},
+        {"lower", "A\rB\r\rC", "a\nb\n\nc"}, // a CR alone is a line end too, as in the edit control
         // Bytes that are not UTF-8 pass through as ISO 8859-1.
         {"upper", "caf\xe9 \xbb ol\xe9\n", "CAF\xe9 \xbb OL\xe9\n"},
         {"mixed",
