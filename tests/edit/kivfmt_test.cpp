@@ -78,6 +78,7 @@ TEST_F(KivfmtTest, AppliesTheEditorsOperations)
         {"lower", "A\rB\r\rC", "a\nb\n\nc"}, // a CR alone is a line end too, as in the edit control
         // Bytes that are not UTF-8 pass through as ISO 8859-1.
         {"upper", "caf\xe9 \xbb ol\xe9\n", "CAF\xe9 \xbb OL\xe9\n"},
+        {"upper", "caf\xc3\xa9 \xff", "CAF\xc3\xa9 \xff"}, // one bad byte: the whole input is 8859-1
         {"mixed",
          "\xc3\x89"
          "COLE normale",
