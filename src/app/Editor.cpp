@@ -8,6 +8,7 @@
 #include "document/Document.h"
 #include "edit/DateTimeFormat.h"
 #include "edit/MleWindow.h"
+#include "edit/TextCommands.h"
 #include "layout/ColorTable.h"
 #include "layout/QtFonts.h"
 #include "remote/PipeServer.h"
@@ -62,22 +63,39 @@ const Editor::Route Editor::routes_[] = {
     {108, 108, &Editor::NotBuiltYet},
     {109, 112, &Editor::CmdRecentFile},
     {113, 113, &Editor::CmdExit},
-    {201, 212, &Editor::NotBuiltYet},
-    {302, 302, &Editor::NotBuiltYet},
+    {201, 201, &Editor::CmdUndo},
+    {202, 202, &Editor::CmdCut},
+    {203, 203, &Editor::CmdCopy},
+    {204, 204, &Editor::CmdCopyAll},
+    {205, 205, &Editor::CmdPaste},
+    {206, 206, &Editor::CmdPasteQuoted},
+    {207, 207, &Editor::CmdClear},
+    {208, 208, &Editor::CmdFind},
+    {209, 209, &Editor::CmdFindNext},
+    {210, 210, &Editor::CmdSelectAll},
+    {211, 211, &Editor::CmdWriteToFile},
+    {212, 212, &Editor::CmdReadFromFile},
+    {302, 302, &Editor::CmdViewToggle},
     {303, 305, &Editor::CmdTileMode},
     {307, 308, &Editor::NotBuiltYet},
     {320, 324, &Editor::NotBuiltYet},
-    {402, 402, &Editor::NotBuiltYet},
-    {404, 436, &Editor::NotBuiltYet},
-    {501, 502, &Editor::NotBuiltYet},
+    {402, 402, &Editor::CmdSymbol},
+    {404, 424, &Editor::CmdInsertField},
+    {425, 436, &Editor::CmdInsertDateTime},
+    {501, 501, &Editor::CmdTransform},
+    {502, 502, &Editor::CmdParagraph},
     {503, 503, &Editor::CmdRedo},
-    {511, 515, &Editor::NotBuiltYet},
+    {511, 515, &Editor::CmdTransform},
     {602, 606, &Editor::NotBuiltYet},
-    {701, 706, &Editor::NotBuiltYet},
+    {701, 703, &Editor::NotBuiltYet},
+    {704, 704, &Editor::CmdWordWrap},
+    {705, 706, &Editor::CmdViewToggle},
     {801, 801, &Editor::CmdTile},
     {802, 802, &Editor::NotBuiltYet},
     {804, 812, &Editor::CmdWindowList},
-    {850, 853, &Editor::NotBuiltYet},
+    {850, 850, &Editor::CmdNextDocument},
+    {851, 852, &Editor::CmdFromPrevious},
+    {853, 853, &Editor::CmdDeleteSelection},
 };
 
 Editor *Editor::Instance() { return instance; }
@@ -113,6 +131,7 @@ Editor::Editor(const QString &settingsPath) : ini_(std::make_unique<wIni>(settin
         resize(800, 600);
 
     remote_ = new RemoteControl(*this);
+    text_ = new TextCommands(*this);
     statusBar_ = new StatusBar(this);
     setStatusBar(statusBar_);
     ReadSettings();
@@ -511,6 +530,158 @@ void Editor::MenuCommand(int command)
 void Editor::NotBuiltYet(int) {}
 
 void Editor::CmdRedo(int) {}
+
+void Editor::CmdUndo(int)
+{
+    if (Document *doc = TopDocument())
+        doc->Mle()->Undo();
+}
+
+void Editor::CmdCut(int)
+{
+    Document *doc = TopDocument();
+    if (!doc)
+        return;
+    // A read-only text is copied, never cut.
+    if (doc->Mle()->GetReadOnly())
+        doc->Mle()->CopySelection();
+    else
+        doc->Mle()->CutSelection();
+    doc->Mle()->setFocus();
+}
+
+void Editor::CmdCopy(int)
+{
+    if (Document *doc = TopDocument()) {
+        doc->Mle()->CopySelection();
+        doc->Mle()->setFocus();
+    }
+}
+
+void Editor::CmdCopyAll(int)
+{
+    Document *doc = TopDocument();
+    if (!doc)
+        return;
+    MleWindow *mle = doc->Mle();
+    mle->DisableUpdate();
+    const auto [first, last] = mle->GetSelection();
+    mle->SetSelection(0, mle->GetNumChars());
+    mle->CopySelection();
+    mle->SetSelection(first, last);
+    mle->EnableUpdate();
+}
+
+void Editor::CmdPaste(int)
+{
+    Document *doc = TopDocument();
+    if (!doc)
+        return;
+    if (!doc->Mle()->GetReadOnly())
+        doc->Mle()->PasteSelection();
+    doc->Mle()->setFocus();
+}
+
+void Editor::CmdClear(int)
+{
+    if (Document *doc = TopDocument())
+        doc->Mle()->ClearSelection();
+}
+
+void Editor::CmdSelectAll(int)
+{
+    if (Document *doc = TopDocument())
+        doc->Mle()->SetSelection(0, doc->Mle()->GetNumChars());
+}
+
+void Editor::CmdWriteToFile(int)
+{
+    Document *doc = TopDocument();
+    if (!doc)
+        return;
+    const auto [first, last] = doc->Mle()->GetSelection();
+    if (first == last) {
+        if (Prompter::Current().Ask(this, QStringLiteral("No Text Selected"),
+                                    QStringLiteral("No text selected.  Write the entire file?"),
+                                    Prompter::Buttons::YesNoCancel, Prompter::Icon::Question) != Prompter::Answer::Yes)
+            return;
+        doc->Mle()->SetSelection(0, doc->Mle()->GetNumChars());
+    }
+    doc->WriteToFile();
+}
+
+void Editor::CmdReadFromFile(int)
+{
+    Document *doc = TopDocument();
+    if (!doc || doc->Mle()->GetReadOnly())
+        return;
+    const QStringList files = Prompter::Current().OpenFiles(this, QStringLiteral("Read from file"), false);
+    if (!files.isEmpty())
+        doc->InsertFile(files.first());
+}
+
+void Editor::StoreViewMode() { ini_->Set(kiv::Settings::VIEWMODE, viewMode_); }
+
+void Editor::CmdViewToggle(int command)
+{
+    QAction *item = actions_.value(command);
+    item->setChecked(!item->isChecked());
+    switch (command) {
+    case 302:
+        // Positions are still tracked while the bar is hidden; it shows the current one again.
+        statusBar_->setVisible(item->isChecked());
+        viewMode_ = item->isChecked() ? viewMode_ | 4 : viewMode_ & ~4;
+        break;
+    case 705: viewMode_ = item->isChecked() ? viewMode_ | 1 : viewMode_ & ~1; break;
+    case 706: viewMode_ ^= 8; break;
+    default: return;
+    }
+    StoreViewMode();
+}
+
+void Editor::CmdWordWrap(int)
+{
+    wordWrap_ = !wordWrap_;
+    for (Document *doc : Documents())
+        doc->Mle()->SetWrap(wordWrap_);
+    actions_.value(704)->setChecked(wordWrap_);
+    ini_->Set(kiv::Settings::WWRAP, wordWrap_ ? 1 : 0);
+}
+
+void Editor::CmdNextDocument(int)
+{
+    const QList<Document *> docs = Documents();
+    const qsizetype at = docs.indexOf(TopDocument());
+    if (at < 0)
+        return;
+    ActivateDocument(docs[(at + 1) % docs.size()]);
+}
+
+void Editor::CmdPasteQuoted(int) { text_->PasteQuoted(); }
+
+void Editor::CmdFind(int) { text_->Find(); }
+
+void Editor::CmdFindNext(int) { text_->FindNext(); }
+
+void Editor::CmdSymbol(int) { text_->InsertSymbol(); }
+
+void Editor::CmdInsertField(int command) { text_->InsertField(command - kiv::FirstFieldCommand); }
+
+void Editor::CmdInsertDateTime(int command) { text_->InsertDateTime(command - kiv::FirstDateTimeCommand + 1); }
+
+// 501 is operation 0 (Remove CR's); 511-515 are operations 10-14.
+void Editor::CmdTransform(int command) { text_->TransformSelection(command == 501 ? 0 : command - 501); }
+
+void Editor::CmdParagraph(int) { text_->Paragraph(); }
+
+void Editor::CmdFromPrevious(int command) { text_->CopyFromPrevious(command == 852); }
+
+void Editor::CmdDeleteSelection(int)
+{
+    Document *doc = TopDocument();
+    if (doc && previous_ && !doc->Mle()->GetReadOnly())
+        doc->Mle()->ClearSelection();
+}
 
 void Editor::CmdNew(int) { NewDocument(); }
 

@@ -17,6 +17,7 @@ class QMenu;
 class QAction;
 class StatusBar;
 class RemoteControl;
+class TextCommands;
 
 class Editor final : public QMainWindow {
     Q_OBJECT
@@ -69,6 +70,15 @@ public:
     void PostCommand(int command);
     void SetTileMode(int mode) { tileMode_ = mode; }
     RemoteControl &Remote() { return *remote_; }
+
+    // The search state and the paragraph settings that the text commands share.
+    QString &SearchText() { return searchText_; }
+    QString &ReplaceText() { return replaceText_; }
+    bool &CaseSensitive() { return caseSensitive_; }
+    int WrapAt() const { return wrapAt_; }
+    void SetWrapAt(int width) { wrapAt_ = width; }
+    int Indent() const { return indent_; }
+    void SetIndent(int indent) { indent_ = indent; }
     bool CloseAllDocuments();
     bool SaveAllAndCloseDocuments();
     void PostQuit();
@@ -114,7 +124,30 @@ private:
     void CmdTile(int);
     void CmdWindowList(int command);
     void CmdRedo(int);
+    void CmdUndo(int);
+    void CmdCut(int);
+    void CmdCopy(int);
+    void CmdCopyAll(int);
+    void CmdPaste(int);
+    void CmdClear(int);
+    void CmdSelectAll(int);
+    void CmdWriteToFile(int);
+    void CmdReadFromFile(int);
+    void CmdViewToggle(int command);
+    void CmdWordWrap(int);
+    void CmdNextDocument(int);
+    void CmdDeleteSelection(int);
+    void CmdPasteQuoted(int);
+    void CmdFind(int);
+    void CmdFindNext(int);
+    void CmdSymbol(int);
+    void CmdInsertField(int command);
+    void CmdInsertDateTime(int command);
+    void CmdTransform(int command);
+    void CmdParagraph(int);
+    void CmdFromPrevious(int command);
     void NotBuiltYet(int);
+    void StoreViewMode();
 
     struct Route {
         int first;
@@ -125,6 +158,7 @@ private:
 
     std::unique_ptr<wIni> ini_;
     RemoteControl *remote_ = nullptr;
+    TextCommands *text_ = nullptr;
     QMdiArea *desktop_ = nullptr;
     StatusBar *statusBar_ = nullptr;
     QMap<int, QAction *> actions_;

@@ -1,5 +1,7 @@
 #include "app/Prompter.h"
 
+#include "document/FileExistsForm.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -63,3 +65,9 @@ QString QtPrompter::SaveAsFile(QWidget *owner, const QString &title, const QStri
 }
 
 void QtPrompter::Alarm() { QApplication::beep(); }
+
+int QtPrompter::FileExists(QWidget *owner, int &separator)
+{
+    FileExistsForm form(owner, separator);
+    return form.exec();
+}

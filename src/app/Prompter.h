@@ -21,6 +21,9 @@ public:
     virtual QString SaveAsFile(QWidget *owner, const QString &title, const QString &preset,
                                bool confirmOverwrite) = 0;
     virtual void Alarm() = 0;
+    // The write-to form for an existing file: answers the number of the push button that ended it
+    // (5102 append, 701 overwrite, 2 cancel) and, on any button, the separator chosen (0, 1, 2).
+    virtual int FileExists(QWidget *owner, int &separator) = 0;
 
     // The one prompter of the program; tests put their own in place.
     static Prompter &Current();
@@ -39,4 +42,5 @@ public:
     QStringList OpenFiles(QWidget *owner, const QString &title, bool multiple) override;
     QString SaveAsFile(QWidget *owner, const QString &title, const QString &preset, bool confirmOverwrite) override;
     void Alarm() override;
+    int FileExists(QWidget *owner, int &separator) override;
 };

@@ -2,6 +2,50 @@
 #include "app/MainThread.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// For the start-up benchmark: with KIV_REPORT_FIRST_PAINT set, the first paint of a document's
+// text (or of the main window when no document opens) is reported on standard output and ends
+// the program.
+class FirstPaintReporter final : public QObject {
+public:
+    explicit FirstPaintReporter(bool waitForText) : waitForText_(waitForText) { clock_.start(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !done_ && IsWanted(watched)) {
+            done_ = true;
+            std::printf("first paint after %lld ms\n", static_cast<long long>(clock_.elapsed()));
+            std::fflush(stdout);
+            QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    bool IsWanted(QObject *watched) const
+    {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (!w)
+            return false;
+        if (!waitForText_)
+            return w->isWindow();
+        auto *edit = qobject_cast<QPlainTextEdit *>(w->parentWidget());
+        return edit && edit->viewport() == w && !edit->document()->isEmpty();
+    }
+
+    QElapsedTimer clock_;
+    bool waitForText_;
+    bool done_ = false;
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -11,6 +55,8 @@ int main(int argc, char **argv)
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    if (const char *report = std::getenv("KIV_REPORT_FIRST_PAINT"))
+        app.installEventFilter(new FirstPaintReporter(argc > 1));
     MainThread mainThread(arguments);
     return mainThread.Start();
 }

@@ -2,6 +2,8 @@
 
 #include "app/Editor.h"
 #include "app/Prompter.h"
+#include "app/SettingsKeys.h"
+#include "document/FileExistsForm.h"
 #include "edit/MleWindow.h"
 #include "platform/AtomicFile.h"
 
@@ -13,6 +15,10 @@
 namespace {
 
 int untitledCounter = 0;
+// The file Write to file wrote last in this run; proposed the next time.
+QString lastWriteToName;
+// Written before the text when appending with a separator: a line feed, 70 dashes, two line feeds.
+const std::string kSeparatorText = "\n" + std::string(70, '-') + "\n\n";
 
 // Shows the wait pointer for the life of the object.
 class WaitPointer {
@@ -158,18 +164,12 @@ std::string Document::EncodedText(const QString &text)
     return bytes;
 }
 
-int Document::WriteText(const QString &path, bool append, const std::string &prefix)
-{
-    const std::string bytes = prefix + EncodedText(mle_->AllText());
-    return append ? kiv::AppendToFile(LocalPath(path), bytes) : kiv::WriteFileAtomically(LocalPath(path), bytes);
-}
-
 int Document::Save()
 {
     if (untitled_)
         return SaveAs();
     WaitPointer wait;
-    if (const int code = WriteText(fileName_, false); code != 0) {
+    if (const int code = kiv::WriteFileAtomically(LocalPath(fileName_), EncodedText(mle_->AllText())); code != 0) {
         Prompter::FileError(this, QStringLiteral("Error %1 saving %2").arg(code).arg(fileName_));
         return 0;
     }
@@ -206,6 +206,51 @@ int Document::SaveIfModified()
     if (!dirty_)
         return 1;
     return Save();
+}
+
+int Document::WriteEmptySelection()
+{
+    // Nothing to write: save the (empty) document under a name of the user's choice instead, and
+    // leave its changed state as it was.
+    const bool modified = mle_->GetModified();
+    const bool dirty = dirty_;
+    const int result = SaveAs();
+    mle_->SetModified(modified);
+    dirty_ = dirty;
+    return result;
+}
+
+int Document::WriteToFile()
+{
+    const QString selected = mle_->SelectedText(MleWindow::Format::Lf);
+    if (selected.isEmpty())
+        return WriteEmptySelection();
+    const QString chosen =
+        Prompter::Current().SaveAsFile(this, QStringLiteral("Write to file"), lastWriteToName, false);
+    if (chosen.isEmpty())
+        return 0;
+    lastWriteToName = chosen;
+    int separator = 0;
+    bool append = false;
+    if (kiv::FileExists(LocalPath(chosen))) {
+        wIni &ini = editor_->Settings();
+        separator = ini.Get(kiv::Settings::SEPARATOR);
+        const int button = Prompter::Current().FileExists(this, separator);
+        if (button != FileExistsForm::Append && button != FileExistsForm::Overwrite)
+            return 0;
+        ini.Set(kiv::Settings::SEPARATOR, separator);
+        append = button == FileExistsForm::Append;
+    }
+    WaitPointer wait;
+    const std::string bytes = (separator != 0 ? kSeparatorText : std::string()) +
+                              kiv::EncodeText(selected.toStdU16String(), encoding_, lineEnd_);
+    const std::string path = LocalPath(chosen);
+    const int code = append ? kiv::AppendToFile(path, bytes) : kiv::WriteFileAtomically(path, bytes);
+    if (code != 0) {
+        Prompter::FileError(this, QStringLiteral("Error %1 writing to %2").arg(code).arg(chosen));
+        return 0;
+    }
+    return 1;
 }
 
 void Document::closeEvent(QCloseEvent *event)

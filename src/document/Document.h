@@ -24,6 +24,9 @@ public:
     int Save();
     int SaveAs();
     int SaveIfModified();
+    // Writes the selection (the caller has selected everything when nothing was) to another file,
+    // appended with an optional separator or replacing it.
+    int WriteToFile();
 
     MleWindow *Mle() const { return mle_; }
     QStringList &Fields() { return fields_; }
@@ -37,8 +40,6 @@ public:
     void SetApplyMark(bool mark) { applyMark_ = mark; }
     kiv::Encoding FileEncoding() const { return encoding_; }
 
-    // Writes the whole text to the path in the document's encoding and line ends; 0 or an error code.
-    int WriteText(const QString &path, bool append, const std::string &prefix = {});
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -48,6 +49,7 @@ private:
     void ApplyEditorDefaults();
     void PlaceAndShow(bool untitled);
     std::string EncodedText(const QString &text);
+    int WriteEmptySelection();
 
     Editor *editor_;
     MleWindow *mle_;

@@ -29,11 +29,22 @@ public:
         return saveAsFiles.isEmpty() ? QString() : saveAsFiles.takeFirst();
     }
     void Alarm() override { ++alarms; }
+    int FileExists(QWidget *, int &separator) override
+    {
+        separatorsShown.append(separator);
+        if (fileExistsAnswers.isEmpty())
+            return 2;
+        const auto [button, chosen] = fileExistsAnswers.takeFirst();
+        separator = chosen;
+        return button;
+    }
 
     QList<Answer> answers;  // consumed by questions, in order
     QStringList openFiles;  // what every open dialog returns
     QStringList saveAsFiles; // consumed by Save As dialogs; empty: cancelled
     QStringList saveAsPresets;
+    QList<std::pair<int, int>> fileExistsAnswers; // (button, separator), consumed in order; none: Cancel
+    QList<int> separatorsShown;
     QList<Asked> asked;
     int alarms = 0;
 };
