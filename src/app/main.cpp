@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QPlainTextEdit>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +52,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Kivet Editor"));
+    app.setWindowIcon(QIcon(QStringLiteral(":/kivet.xpm")));
     // Qt reads no switches of ours: the arguments are taken as given.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
