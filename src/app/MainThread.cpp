@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 std::string programDirectory;
 bool startVisible = true;
@@ -38,6 +40,15 @@ int MainThread::Start()
         editor->show();
         editor->raise();
     } else {
+        // A window that is shown before the files load gives their text its final width at once;
+        // showing it afterwards would lay out every line of a big file again.
+        const bool startsHidden = std::any_of(args.begin(), args.end(),
+                                              [](const auto &a) { return a.kind == Kind::HiddenStart; });
+        if (!startsHidden) {
+            editor->show();
+            editor->raise();
+            QApplication::sendPostedEvents();
+        }
         bool readOnly = false;
         Document *first = nullptr;
         int count = 0;

@@ -95,27 +95,30 @@ Document *Document::Open(Editor *editor, const QString &path, bool readOnly, boo
     doc->readOnlyView_ = readOnly;
     doc->setWindowTitle(QFileInfo(path).fileName() + (readOnly ? QStringLiteral(" (Read Only)") : QString()));
     doc->fileName_ = path;
-    {
-        WaitPointer wait;
-        std::string bytes;
-        const int code = kiv::ReadWholeFile(LocalPath(path), bytes);
-        if (code != 0) {
-            Prompter::FileError(doc, OpenErrorText(code, path));
-            doc->fileName_.clear();
-            return doc;
-        }
-        kiv::DecodedText decoded = kiv::DecodeText(bytes);
-        std::string().swap(bytes);
-        doc->encoding_ = decoded.encoding;
-        doc->lineEnd_ = decoded.lineEnd;
-        const QString text = QString::fromStdU16String(decoded.text);
-        std::u16string().swap(decoded.text);
-        doc->mle_->LoadText(text);
+    WaitPointer wait;
+    std::string bytes;
+    if (const int code = kiv::ReadWholeFile(LocalPath(path), bytes); code != 0) {
+        Prompter::FileError(doc, OpenErrorText(code, path));
+        doc->fileName_.clear();
+        return doc;
     }
+    kiv::DecodedText decoded = kiv::DecodeText(bytes);
+    std::string().swap(bytes);
+    doc->encoding_ = decoded.encoding;
+    doc->lineEnd_ = decoded.lineEnd;
+    QString text = QString::fromStdU16String(decoded.text);
+    std::u16string().swap(decoded.text);
+    // The control takes its font, width and final size before the text arrives: every later
+    // change of width or font lays out the whole text again, which for a big file costs seconds.
     doc->ApplyEditorDefaults();
+    doc->PlaceAndShow(false);
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    doc->mle_->LoadText(text);
+    QString().swap(text);
     doc->mle_->SetModified(false);
     doc->mle_->SetReadOnly(readOnly);
-    doc->PlaceAndShow(false);
+    doc->mle_->SetFirstChar(0);
+    doc->mle_->SetCursorPosition(0);
     return doc;
 }
 
