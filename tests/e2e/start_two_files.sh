@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The real editor under X: two files from the command line, the caption of the active one, and F3
-# ends the program cleanly.
+# The real editor under X: two files from the command line, the caption of the active one, Ctrl+C
+# closes a document, and F3 ends the program cleanly.
 KIV=$1
 source "$(dirname "$0")/xsession.sh"
 printf 'first\r\n' >"$WORK/one.txt"
@@ -10,7 +10,11 @@ KIVDATA="$WORK/data" "$KIV" "$WORK/one.txt" /R "$WORK/two.txt" >"$WORK/out" 2>&1
 kiv=$!
 win=$(wait_for_window '^Kivet Editor v0\.99C - two\.txt \(Read Only\)$' 60)
 xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
-xdotool key --window "$win" F3
+# Ctrl+C closes the top document (it does not copy): the other one comes to the top.
+xdotool key ctrl+c
+win=$(wait_for_window '^Kivet Editor v0\.99C - one\.txt$' 30)
+xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+xdotool key F3
 set +e
 wait_for_exit "$kiv" 30
 status=$?
