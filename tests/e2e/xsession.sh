@@ -12,15 +12,16 @@ Xvfb -displayfd 7 -screen 0 1280x800x24 -nolisten tcp 7>"$WORK/display" 2>/dev/n
 XPIDS+=($!)
 for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$WORK/display")"
-openbox >/dev/null 2>&1 &
+openbox >"$WORK/openbox.log" 2>&1 &
 XPIDS+=($!)
-# Windows mapped before the window manager runs may stay unmanaged: wait for it.
+# Windows mapped while the window manager starts may stay unmanaged: wait until it has finished
+# starting, which it shows by publishing its client list.
 wm_ready=0
 for _ in $(seq 300); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && { wm_ready=1; break; }
+  xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q 'window id' && { wm_ready=1; break; }
   sleep 0.1
 done
-[ "$wm_ready" = 1 ] || { echo "the window manager did not start" >&2; exit 1; }
+[ "$wm_ready" = 1 ] || { echo "the window manager did not start" >&2; cat "$WORK/openbox.log" >&2; xprop -root >&2; exit 1; }
 export XDG_RUNTIME_DIR="$WORK/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
@@ -33,7 +34,9 @@ wait_for_window() {
     sleep 0.1
   done
   echo "no window matching '$1'; windows:" >&2
-  xdotool search --name . getwindowname %@ >&2 2>/dev/null || true
+  for w in $(xdotool search --name "$1" 2>/dev/null); do xwininfo -id "$w" | grep -E "Map State|Absolute|Width" >&2; done
+  xprop -root _NET_CLIENT_LIST _NET_ACTIVE_WINDOW >&2 || true
+  cat "$WORK/openbox.log" >&2; for p in $(pgrep openbox); do echo "openbox $p $(cat /proc/$p/wchan) $(grep State /proc/$p/status)" >&2; done
   return 1
 }
 
