@@ -1,11 +1,226 @@
 #include "remote/RemoteControl.h"
 
 #include "app/Editor.h"
+#include "app/MainThread.h"
+#include "app/Prompter.h"
+#include "document/Document.h"
+#include "edit/MleWindow.h"
+#include "layout/ColorTable.h"
+#include "remote/PipeCommandEvent.h"
+#include "remote/PipeServer.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMdiArea>
+#include <QPointer>
+#include <cerrno>
+#include <cstdio>
+#include <utility>
 
 RemoteControl::RemoteControl(Editor &editor) : QObject(&editor), editor_(editor) {}
 
-RemoteControl::~RemoteControl() = default;
+RemoteControl::~RemoteControl()
+{
+    // The pipe thread posts to this object: it ends before the object does.
+    server_.reset();
+}
 
-void RemoteControl::StartPipe() {}
+void RemoteControl::StartPipe()
+{
+    if (server_)
+        return;
+    kiv::PipeServer::Options options;
+    options.directory = pipeDirectory_;
+    // Runs on the pipe thread: only hand the text over; the main thread carries it out.
+    auto post = [this](std::string command) {
+        QCoreApplication::postEvent(this, new PipeCommandEvent(std::move(command)));
+    };
+    server_ = std::make_unique<kiv::PipeServer>(post, options);
+    const int error = server_->Start();
+    if (error == 0)
+        return;
+    // Another editor serving the name is the expected case and goes unmentioned; anything else
+    // is worth a line for whoever reads the diagnostics.
+    if (error != EADDRINUSE)
+        std::fprintf(stderr, "kiv: the command pipe is not served: %s\n", server_->StartErrorText().c_str());
+    server_.reset();
+    kiv::EnterRemoteMode();
+}
 
-void RemoteControl::SaveAllAndExit() {}
+void RemoteControl::customEvent(QEvent *event)
+{
+    if (event->type() != PipeCommandEvent::EventType())
+        return;
+    pending_.push_back(static_cast<PipeCommandEvent *>(event)->Command());
+    RunPending();
+}
+
+void RemoteControl::RunPending()
+{
+    if (busy_)
+        return; // the command in progress runs this one when it ends
+    busy_ = true;
+    while (!pending_.empty()) {
+        const std::string text = std::move(pending_.front());
+        pending_.pop_front();
+        Execute(text);
+    }
+    busy_ = false;
+}
+
+void RemoteControl::Execute(const std::string &text)
+{
+    using Kind = kiv::RemoteCommand::Kind;
+    std::printf("Command: '%s'\n", text.c_str());
+    const kiv::RemoteCommand command = kiv::ParseRemoteCommand(text);
+    const QPointer<Document> top = TopDocument();
+    switch (command.kind) {
+    case Kind::None:
+    case Kind::Ignored:
+        break;
+    case Kind::Show:
+        Show();
+        break;
+    case Kind::Hide:
+        editor_.hide();
+        break;
+    case Kind::CallerId:
+        SetCallerIds(command.argument);
+        break;
+    case Kind::Colors:
+        editor_.SetDefaultColors(command.argument);
+        break;
+    case Kind::Font:
+        editor_.SetDefaultFont(kiv::ReadDecimal(command.argument));
+        break;
+    case Kind::TileHorizontally:
+        TileAndResize(kiv::TileDirection::Horizontal, command.argument, top);
+        break;
+    case Kind::TileVertically:
+        TileAndResize(kiv::TileDirection::Vertical, command.argument, top);
+        break;
+    case Kind::AddField:
+        AddField(command.argument);
+        break;
+    case Kind::Editable:
+        openReadOnly_ = false;
+        break;
+    case Kind::ReadOnly:
+        openReadOnly_ = true;
+        break;
+    case Kind::Tile:
+        editor_.TileDocuments();
+        break;
+    case Kind::Quit:
+        editor_.PostQuit();
+        break; // no questions: unsaved changes are dropped
+    case Kind::OpenFile:
+        OpenFile(command.argument);
+        break;
+    }
+}
+
+Document *RemoteControl::TopDocument() const
+{
+    // Commands arrive while the main window is hidden or another program has the focus, when the
+    // desktop reports no active document; the current one is the one on top all the same.
+    return qobject_cast<Document *>(editor_.Desktop()->currentSubWindow());
+}
+
+void RemoteControl::Show()
+{
+    // The window active now is the caller's way back when it has no window of its own.
+    callerWindow_.NoteActiveWindow();
+    if (editor_.isMinimized())
+        editor_.setWindowState(editor_.windowState() & ~Qt::WindowMinimized);
+    if (editor_.isHidden())
+        editor_.show();
+    editor_.raise();
+    editor_.activateWindow();
+    if (Document *doc = TopDocument())
+        doc->Mle()->setFocus();
+}
+
+void RemoteControl::SetCallerIds(const std::string &argument)
+{
+    const kiv::CallerIds ids = kiv::ParseCallerIds(argument);
+    caller_ = ids.caller;
+    if (ids.alternate)
+        alternate_ = *ids.alternate;
+    std::printf("PID = %u (%u)", caller_, alternate_);
+    std::fflush(stdout);
+}
+
+void RemoteControl::AddField(const std::string &entry)
+{
+    if (Document *doc = TopDocument())
+        doc->Fields().append(QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size())));
+}
+
+void RemoteControl::TileAndResize(kiv::TileDirection direction, const std::string &argument, Document *top)
+{
+    // Tiles in the direction asked for without changing the tile mode the user chose.
+    const int mode = editor_.TileMode();
+    editor_.SetTileMode(direction == kiv::TileDirection::Horizontal ? 0 : 1);
+    editor_.TileDocuments();
+    editor_.SetTileMode(mode);
+
+    const QSize area = editor_.Desktop()->viewport()->size();
+    const QRect frame = top ? top->geometry() : QRect();
+    const auto size =
+        kiv::TileResizeSize(direction, argument, static_cast<int>(editor_.Documents().size()), top != nullptr,
+                            {area.width(), area.height()}, {frame.width(), frame.height()});
+    if (!size)
+        return;
+    // The frame keeps its lower left corner; Qt measures from the top.
+    top->setGeometry(frame.x(), frame.y() + frame.height() - size->height, size->width, size->height);
+}
+
+void RemoteControl::OpenFile(const std::string &name)
+{
+    // The name is opened as a file as it stands; the document reports a file it cannot read and
+    // leaves nothing behind.
+    editor_.OpenDocument(QFile::decodeName(QByteArray(name.data(), static_cast<qsizetype>(name.size()))),
+                         openReadOnly_);
+}
+
+void RemoteControl::SaveAllAndExit()
+{
+    // Pipe commands that arrive while a save asks something wait until the edit has ended.
+    const bool wasBusy = std::exchange(busy_, true);
+    EndRemoteEdit();
+    busy_ = wasBusy;
+    RunPending();
+}
+
+void RemoteControl::EndRemoteEdit()
+{
+    // The window stays until everything is saved, so that a failed save leaves the document in
+    // front of the user.
+    if (!editor_.Documents().isEmpty() && !editor_.SaveAllAndCloseDocuments())
+        return;
+    const bool hide = !MainThread::StartVisible();
+    if (caller_ == 0) {
+        if (hide)
+            editor_.hide();
+        return;
+    }
+    std::printf("pid = %u (%u)", caller_, alternate_);
+    std::fflush(stdout);
+    // Asked for while the editor still has the focus, the window manager lets the activation
+    // through; hidden first, the focus would already have gone elsewhere.
+    callerWindow_.SwitchBack(caller_, alternate_);
+    if (hide)
+        editor_.hide();
+    caller_ = 0;
+    alternate_ = 0;
+    Reply();
+}
+
+void RemoteControl::Reply()
+{
+    if (!server_)
+        return; // without a pipe no caller can be waiting
+    if (const int error = server_->WriteReply())
+        Prompter::ErrorBox(&editor_, QString::asprintf("Pipe write \"OK\" failed (erc=%d)", error));
+}
