@@ -3,9 +3,7 @@
 #include "chrome/StatusBar.h"
 #include "document/Document.h"
 #include "edit/MleWindow.h"
-#include "FakePrompter.h"
-#include "QtPrint.h"
-#include "TempDir.h"
+#include "EditorFixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,28 +16,8 @@
 
 namespace {
 
-class EditorTest : public ::testing::Test {
+class EditorTest : public EditorFixture {
 protected:
-    void SetUp() override { Start(); }
-    void TearDown() override { delete editor; }
-
-    void Start()
-    {
-        editor = new Editor(dir.Path("KIV.INI"));
-        editor->show();
-        QApplication::processEvents();
-    }
-    void Restart()
-    {
-        delete editor;
-        Start();
-    }
-    Document *Open(const QString &name, const QByteArray &bytes, bool readOnly = false)
-    {
-        Document *doc = editor->OpenDocument(dir.Write(name, bytes), readOnly);
-        QApplication::processEvents();
-        return doc;
-    }
     QStringList MenuTexts(int pulldown) const
     {
         QStringList texts;
@@ -48,10 +26,6 @@ protected:
         return texts;
     }
     bool Enabled(int command) const { return editor->Action(command)->isEnabled(); }
-
-    TempDir dir;
-    FakePrompter prompter;
-    Editor *editor = nullptr;
 };
 
 TEST_F(EditorTest, MenuBarFollowsTheTable)
