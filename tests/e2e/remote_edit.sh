@@ -62,6 +62,8 @@ edit() {
   back=$(wait_for_window "^$title\$") || fail "round $round: no companion window"
   local win
   win=$(wait_for_window '^Kivet Editor v0\.99C - ' 30) || fail "round $round: the editor did not show the file"
+  # /+ brings the editor to the front with the focus, without any help.
+  wait_until_active "$win" || fail "round $round: the editor shown by /+ is not the active window"
   # The user looks elsewhere and comes back: the window manager's own fallback would now be the decoy.
   xdotool windowactivate --sync "$decoy" >/dev/null 2>&1 || true
   xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
