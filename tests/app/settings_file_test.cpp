@@ -50,7 +50,8 @@ TEST(SettingsFileTest, IntegersTextsAndRecordsComeBack)
 TEST(SettingsFileTest, GarbageGivesDefaults)
 {
     TempDir dir;
-    dir.Write("KIV.INI", QByteArray("\x00\xff[[[TABS\n.=notanumber\n[WWRAP]\n.=\n\x01\x02=\xfe", 40));
+    static const char garbage[] = "\x00\xff[[[TABS\n.=notanumber\n[WWRAP]\n.=\n\x01\x02=\xfe";
+    dir.Write("KIV.INI", QByteArray(garbage, sizeof garbage - 1));
     wIni ini(dir.Path("KIV.INI"));
     EXPECT_EQ(ini.Get(kiv::Settings::TABS), 64);
     EXPECT_EQ(ini.Get(kiv::Settings::WWRAP), 1);
