@@ -57,7 +57,7 @@ int main(int argc, char **argv)
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    if (const char *report = std::getenv("KIV_REPORT_FIRST_PAINT"))
+    if (std::getenv("KIV_REPORT_FIRST_PAINT"))
         app.installEventFilter(new FirstPaintReporter(argc > 1));
     MainThread mainThread(arguments);
     return mainThread.Start();
