@@ -1,7 +1,10 @@
-// Measures how long a file name takes from "kivcom --send" to the editor: the editor is started
-// with /P /- in a private runtime directory, and the time runs until it prints
-// "Command: '<name>'" on standard output. Against the stand-in editor it also measures a whole
-// "kivcom FILE" round trip up to the reply "OK". Prints the median of many runs.
+// Measures how long a file takes from "kivcom --send FILE" until the editor has opened it: the
+// editor is started with /P /- in a private runtime directory; each run sends the file name and,
+// in the same kivcom call, the command "/:<n>". The editor carries commands out one after another,
+// so its echo "Command: '/:<n>'" (flushed with the "PID = " line that follows it) comes only after
+// the document for the file exists and is shown. The time includes starting kivcom. Documents
+// stay open, as in an editor that serves many edits without closing them. Against the stand-in
+// editor it also measures a whole "kivcom FILE" round trip up to the reply "OK". Prints the median.
 #include "platform/DataFiles.h"
 #include "remote/PipeClient.h"
 
@@ -149,12 +152,13 @@ int main(int argc, char **argv)
         const std::string file = dir + "/message" + std::to_string(i) + ".txt";
         std::ofstream(file) << "Line one of message " << i << "\r\n";
         const std::string message = "/" + file;
+        const std::string marker = "/:" + std::to_string(i + 1);
         const auto start = Clock::now();
-        const pid_t client = Spawn({kivcom, "--send", message}, dir, -1);
+        const pid_t client = Spawn({kivcom, "--send", message, marker}, dir, -1);
         std::string line;
         bool seen = false;
         while (!seen && lines.Next(line, 10s))
-            seen = line == "Command: '" + message + "'";
+            seen = line == "Command: '" + marker + "'";
         const auto elapsed = Clock::now() - start;
         if (WaitForExit(client) != 0 || !seen) {
             std::fprintf(stderr, "bench_remote: message %d did not arrive\n", i);
@@ -162,7 +166,14 @@ int main(int argc, char **argv)
         }
         openTimes.push_back(Milliseconds(elapsed));
     }
-    Report("kivcom --send FILE until the editor reports it", openTimes);
+    Report(standIn ? "kivcom --send FILE until the stand-in editor echoes it"
+                   : "kivcom --send FILE until the document is open",
+           openTimes);
+    if (openTimes.size() >= 20) {
+        const size_t tenth = openTimes.size() / 10;
+        Report("  the first tenth (few documents open)", {openTimes.begin(), openTimes.begin() + tenth});
+        Report("  the last tenth (many documents open)", {openTimes.end() - tenth, openTimes.end()});
+    }
 
     if (standIn) {
         std::vector<double> replyTimes;
