@@ -262,7 +262,8 @@ void Editor::SetDefaultFont(long number) { documentFont_ = FontForStandard(kiv::
 
 // ---- documents ----
 
-Document *Editor::TopDocument() const { return qobject_cast<Document *>(desktop_->activeSubWindow()); }
+// The desktop's current document, also while the main window is hidden or inactive (remote commands).
+Document *Editor::TopDocument() const { return qobject_cast<Document *>(desktop_->currentSubWindow()); }
 
 QList<Document *> Editor::Documents() const
 {

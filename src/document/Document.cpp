@@ -50,7 +50,6 @@ Document::Document(Editor *editor, bool horizontalScrollBar)
     mle_->setHorizontalScrollBarPolicy(horizontalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     mle_->SetStatusBar(editor->StatusBarWidget());
     setWidget(mle_);
-    editor->Desktop()->addSubWindow(this);
 }
 
 Document::~Document() { editor_->ForgetDocument(this); }
@@ -66,6 +65,8 @@ void Document::ApplyEditorDefaults()
 
 void Document::PlaceAndShow(bool untitled)
 {
+    // Only a document that opened joins the desktop: a failed one never shows up in its list.
+    editor_->Desktop()->addSubWindow(this);
     const QSize area = editor_->Desktop()->size();
     resize(area.width() / 2, area.height() / 2);
     if (untitled)

@@ -4,7 +4,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,13 +26,11 @@ TEST(FileExistsFormTest, ShowsTheStoredSeparatorAndReturnsTheButtonAndTheChoice)
         EXPECT_FALSE(Control<QRadioButton>(form, 705)->isEnabled());
         EXPECT_EQ(Control<QRadioButton>(form, 705)->text(), "&User-defined header");
         EXPECT_TRUE(Control<QPushButton>(form, 5102)->isDefault());
-        int result = -1;
-        QTimer::singleShot(0, &form, [&] {
-            if (c.clickRadio)
-                Control<QRadioButton>(form, c.clickRadio)->click();
-            Control<QPushButton>(form, c.button)->click();
-        });
-        result = form.exec();
+        form.show();
+        if (c.clickRadio)
+            Control<QRadioButton>(form, c.clickRadio)->click();
+        Control<QPushButton>(form, c.button)->click();
+        const int result = form.result();
         EXPECT_EQ(result, c.button);
         EXPECT_EQ(separator, c.separator);
     }
