@@ -1,35 +1,18 @@
 #pragma once
-// A real main window in a fresh directory, documents opened from files there, and a way to work
-// the modal dialog a command opens.
-#include "FakePrompter.h"
-#include "QtPrint.h"
-#include "TempDir.h"
-#include "app/Editor.h"
-#include "document/Document.h"
-#include "edit/MleWindow.h"
+// The main window of EditorFixture with documents opened from text, and a way to work the modal
+// dialog that a command opens.
+#include "EditorFixture.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QTimer>
 #include <functional>
-#include <gtest/gtest.h>
 
-class EditorFixture : public ::testing::Test
+class CommandFixture : public EditorFixture
 {
   protected:
-    void SetUp() override
-    {
-        editor = new Editor(dir.Path("KIV.INI"));
-        editor->show();
-        QApplication::processEvents();
-    }
-    void TearDown() override { delete editor; }
-
     Document *OpenText(const QString &name, const QString &text, bool readOnly = false)
     {
-        Document *doc = editor->OpenDocument(dir.Write(name, text.toUtf8()), readOnly);
-        QApplication::processEvents();
-        return doc;
+        return Open(name, text.toUtf8(), readOnly);
     }
     static MleWindow &Mle(Document *doc) { return *doc->Mle(); }
 
@@ -51,7 +34,7 @@ class EditorFixture : public ::testing::Test
         });
     }
 
-    // The texts of the message boxes shown so far.
+    // The message boxes shown so far, as "title: text".
     QStringList Messages() const
     {
         QStringList texts;
@@ -60,8 +43,5 @@ class EditorFixture : public ::testing::Test
         return texts;
     }
 
-    TempDir dir;
-    FakePrompter prompter;
-    Editor *editor = nullptr;
     bool dialogSeen = false;
 };

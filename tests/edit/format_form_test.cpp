@@ -1,4 +1,4 @@
-#include "EditorFixture.h"
+#include "CommandFixture.h"
 #include "app/wIni.h"
 #include "edit/FormatForm.h"
 
@@ -143,7 +143,7 @@ TEST_F(FormatFormTest, OpeningAloneStoresNoPosition)
     EXPECT_FALSE(QSettings(ini.Path(), QSettings::IniFormat).contains("Format/POS"));
 }
 
-using ParagraphCommandTest = EditorFixture;
+using ParagraphCommandTest = CommandFixture;
 
 TEST_F(ParagraphCommandTest, StoresTheWrapWidthOnlyWhenItChanged)
 {

@@ -1,4 +1,4 @@
-#include "EditorFixture.h"
+#include "CommandFixture.h"
 #include "edit/SearchDlg.h"
 
 #include <QCheckBox>
@@ -11,7 +11,7 @@ namespace
 
 const QString notFound = "Search: Search string not found";
 
-class SearchTest : public EditorFixture
+class SearchTest : public CommandFixture
 {
   protected:
     // Command 208 with the dialog's fields filled in and one of its buttons pressed.

@@ -1,4 +1,4 @@
-#include "EditorFixture.h"
+#include "CommandFixture.h"
 #include "edit/DateTimeFormat.h"
 #include "edit/LocaleSeparators.h"
 #include "edit/SymbolForm.h"
@@ -13,7 +13,7 @@
 namespace
 {
 
-using TextCommandsTest = EditorFixture;
+using TextCommandsTest = CommandFixture;
 
 struct TransformCase {
     int command;
@@ -21,7 +21,7 @@ struct TransformCase {
     QString expected;
 };
 
-class TransformTest : public EditorFixture, public ::testing::WithParamInterface<TransformCase>
+class TransformTest : public CommandFixture, public ::testing::WithParamInterface<TransformCase>
 {
 };
 
