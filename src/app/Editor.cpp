@@ -7,6 +7,7 @@
 #include "chrome/StatusBar.h"
 #include "document/Document.h"
 #include "edit/DateTimeFormat.h"
+#include "edit/LocaleSeparators.h"
 #include "edit/MleWindow.h"
 #include "edit/TextCommands.h"
 #include "layout/ColorTable.h"
@@ -19,7 +20,6 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QInputDialog>
-#include <QLocale>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QShortcut>
@@ -37,15 +37,6 @@ QString MenuText(const char *text)
     s.replace(QLatin1Char('&'), QLatin1String("&&"));
     s.replace(QLatin1Char('~'), QLatin1Char('&'));
     return s;
-}
-
-// The first character of a locale format that is neither a field letter nor a blank.
-QString SeparatorOf(const QString &format, const QString &fallback)
-{
-    for (const QChar c : format)
-        if (!c.isLetter() && !c.isSpace() && c != QLatin1Char('\''))
-            return QString(c);
-    return fallback;
 }
 
 } // namespace
@@ -185,9 +176,8 @@ void Editor::BuildMenus()
 void Editor::BuildDateTimeItems()
 {
     // The labels show the date and time of start-up for the whole run.
-    const QLocale locale = QLocale::system();
-    const std::u16string dateSep = SeparatorOf(locale.dateFormat(QLocale::ShortFormat), "/").toStdU16String();
-    const std::u16string timeSep = SeparatorOf(locale.timeFormat(QLocale::ShortFormat), ":").toStdU16String();
+    const std::u16string dateSep = LocaleDateSeparator().toStdU16String();
+    const std::u16string timeSep = LocaleTimeSeparator().toStdU16String();
     const QDateTime now = QDateTime::currentDateTime();
     std::tm when{};
     when.tm_year = now.date().year() - 1900;
