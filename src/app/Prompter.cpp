@@ -31,8 +31,9 @@ Prompter::Answer QtPrompter::Ask(QWidget *owner, const QString &title, const QSt
     QMessageBox box(owner);
     box.setWindowTitle(title);
     box.setText(text);
-    box.setIcon(icon == Icon::Warning    ? QMessageBox::Warning
-                : icon == Icon::Question ? QMessageBox::Question
+    box.setIcon(icon == Icon::Warning       ? QMessageBox::Warning
+                : icon == Icon::Question    ? QMessageBox::Question
+                : icon == Icon::Information ? QMessageBox::Information
                                          : QMessageBox::NoIcon);
     if (buttons == Buttons::Ok) {
         box.setStandardButtons(QMessageBox::Ok);

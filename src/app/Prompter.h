@@ -8,7 +8,7 @@ class QWidget;
 
 class Prompter {
 public:
-    enum class Icon { None, Warning, Question };
+    enum class Icon { None, Information, Warning, Question };
     enum class Buttons { Ok, YesNoCancel };
     enum class Answer { Ok, Yes, No, Cancel };
 

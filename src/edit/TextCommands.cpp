@@ -252,7 +252,7 @@ int TextCommands::FindNext()
 void TextCommands::NotFound()
 {
     Prompter::Current().Ask(&editor_, QStringLiteral("Search"), QStringLiteral("Search string not found"),
-                            Prompter::Buttons::Ok, Prompter::Icon::None);
+                            Prompter::Buttons::Ok, Prompter::Icon::Information);
 }
 
 void TextCommands::InsertSymbol()
