@@ -14,7 +14,8 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 struct Result {
     double paintMs = -1; // as the editor measured it, from main() on
@@ -33,8 +34,9 @@ std::string ProgramDir()
 // English-like mail text with CR LF line ends.
 void WriteText(const std::string &path, size_t bytes)
 {
-    static const char *words[] = {"the", "quick", "reply", "message", "about", "tomorrow's", "meeting",
-                                  "and", "our", "plans", "for", "writing", "better", "plain-text", "mail"};
+    static const char *words[] = {"the",        "quick",   "reply",  "message",    "about",
+                                  "tomorrow's", "meeting", "and",    "our",        "plans",
+                                  "for",        "writing", "better", "plain-text", "mail"};
     std::ofstream out(path, std::ios::binary);
     size_t written = 0, column = 0;
     unsigned seed = 12345;

@@ -3,7 +3,8 @@
 // window layer turns into key sequences ("Ctrl+N", "Shift+Del", "Alt+Backspace", "F3").
 #include <span>
 
-namespace kiv {
+namespace kiv
+{
 
 struct Accelerator {
     const char *key;

@@ -3,8 +3,9 @@
 // (Exit in remote mode posts Save all & exit this way).
 #include <QEvent>
 
-class CommandEvent final : public QEvent {
-public:
+class CommandEvent final : public QEvent
+{
+  public:
     static QEvent::Type EventType()
     {
         static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -13,6 +14,6 @@ public:
     explicit CommandEvent(int command) : QEvent(EventType()), command_(command) {}
     int Command() const { return command_; }
 
-private:
+  private:
     int command_;
 };

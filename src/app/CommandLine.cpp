@@ -3,13 +3,15 @@
 #include <cctype>
 #include <sys/stat.h>
 
-namespace kiv {
+namespace kiv
+{
 
 bool RootEntryExists(const std::string &absolutePath)
 {
     const auto slash = absolutePath.find('/', 1);
     const std::string first = absolutePath.substr(0, slash);
-    struct stat st {};
+    struct stat st {
+    };
     return first.size() > 1 && ::stat(first.c_str(), &st) == 0;
 }
 
@@ -26,14 +28,22 @@ StartupArgument ClassifyArgument(const std::string &argument, RootEntryTest root
         return {Kind::Ignored, {}};
     const std::string value = argument.substr(2);
     switch (std::toupper(static_cast<unsigned char>(argument[1]))) {
-    case '-': return {Kind::HiddenStart, value};
-    case 'C': return {Kind::Colors, value};
-    case 'F': return {Kind::Font, value};
-    case 'I': return {Kind::SettingsFile, value};
-    case 'M': return {Kind::Writable, value};
-    case 'P': return {Kind::Pipe, value};
-    case 'R': return {Kind::ReadOnly, value};
-    default: return {Kind::Ignored, value};
+    case '-':
+        return {Kind::HiddenStart, value};
+    case 'C':
+        return {Kind::Colors, value};
+    case 'F':
+        return {Kind::Font, value};
+    case 'I':
+        return {Kind::SettingsFile, value};
+    case 'M':
+        return {Kind::Writable, value};
+    case 'P':
+        return {Kind::Pipe, value};
+    case 'R':
+        return {Kind::ReadOnly, value};
+    default:
+        return {Kind::Ignored, value};
     }
 }
 

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-namespace kiv {
+namespace kiv
+{
 
 struct StartupArgument {
     enum class Kind { HiddenStart, Colors, Font, SettingsFile, Writable, Pipe, ReadOnly, FileName, Ignored };
@@ -20,7 +21,8 @@ bool RootEntryExists(const std::string &absolutePath);
 // Absolute paths start with "/" too: an argument whose first component names an existing entry
 // of the root directory ("/home/me/a.txt") is a file name, and so is one with its leading "/"
 // doubled ("//home/me/a.txt", the same file).
-StartupArgument ClassifyArgument(const std::string &argument, RootEntryTest rootEntryExists = RootEntryExists);
+StartupArgument ClassifyArgument(const std::string &argument,
+                                 RootEntryTest rootEntryExists = RootEntryExists);
 
 // Every argument after the program name, classified in order.
 std::vector<StartupArgument> ParseCommandLine(const std::vector<std::string> &arguments,

@@ -25,7 +25,8 @@
 #include <QShortcut>
 #include <QTimer>
 
-namespace {
+namespace
+{
 
 Editor *instance = nullptr;
 const QString kCaption = QStringLiteral("Kivet Editor v0.99C");
@@ -89,7 +90,10 @@ const Editor::Route Editor::routes_[] = {
     {853, 853, &Editor::CmdDeleteSelection},
 };
 
-Editor *Editor::Instance() { return instance; }
+Editor *Editor::Instance()
+{
+    return instance;
+}
 
 Editor::Editor(const QString &settingsPath) : ini_(std::make_unique<wIni>(settingsPath))
 {
@@ -110,7 +114,8 @@ Editor::Editor(const QString &settingsPath) : ini_(std::make_unique<wIni>(settin
     std::array<std::string, kiv::RecentFiles::Slots> stored;
     int count = 0;
     while (count < kiv::RecentFiles::Slots && ini_->HasString(kiv::RecentFileKey(count + 1).c_str())) {
-        stored[static_cast<size_t>(count)] = ini_->GetString(kiv::RecentFileKey(count + 1).c_str()).toStdString();
+        stored[static_cast<size_t>(count)] =
+            ini_->GetString(kiv::RecentFileKey(count + 1).c_str()).toStdString();
         ++count;
     }
     recent_.Load(stored, count);
@@ -148,9 +153,10 @@ void Editor::BuildMenus()
                 exitSeparator_ = sep; // the last separator of File sits above Exit
             continue;
         }
-        const bool isPulldown = std::any_of(kiv::MenuTree().begin(), kiv::MenuTree().end(),
-                                            [&](const kiv::MenuEntry &e) { return e.parent == entry.number; }) ||
-                                entry.number == 401 || entry.number % 100 == 0;
+        const bool isPulldown =
+            std::any_of(kiv::MenuTree().begin(), kiv::MenuTree().end(),
+                        [&](const kiv::MenuEntry &e) { return e.parent == entry.number; }) ||
+            entry.number == 401 || entry.number % 100 == 0;
         if (isPulldown) {
             QMenu *menu = parentMenu ? parentMenu->addMenu(MenuText(entry.text))
                                      : menuBar()->addMenu(MenuText(entry.text));
@@ -204,8 +210,8 @@ void Editor::BuildDateTimeItems()
 void Editor::InstallAccelerators()
 {
     for (const auto &a : kiv::AcceleratorTable()) {
-        auto *shortcut = new QShortcut(QKeySequence::fromString(QString::fromLatin1(a.key), QKeySequence::PortableText),
-                                       this);
+        auto *shortcut = new QShortcut(
+            QKeySequence::fromString(QString::fromLatin1(a.key), QKeySequence::PortableText), this);
         shortcut->setContext(Qt::WindowShortcut);
         shortcut->setAutoRepeat(false);
         const int command = a.command;
@@ -248,12 +254,18 @@ void Editor::SetDefaultColors(const std::string &value)
     backgroundColor_ = pair.background;
 }
 
-void Editor::SetDefaultFont(long number) { documentFont_ = FontForStandard(kiv::StandardFontFor(number)); }
+void Editor::SetDefaultFont(long number)
+{
+    documentFont_ = FontForStandard(kiv::StandardFontFor(number));
+}
 
 // ---- documents ----
 
 // The desktop's current document, also while the main window is hidden or inactive (remote commands).
-Document *Editor::TopDocument() const { return qobject_cast<Document *>(desktop_->currentSubWindow()); }
+Document *Editor::TopDocument() const
+{
+    return qobject_cast<Document *>(desktop_->currentSubWindow());
+}
 
 QList<Document *> Editor::Documents() const
 {
@@ -272,7 +284,10 @@ void Editor::ForgetDocument(Document *doc)
         previous_ = nullptr;
 }
 
-Document *Editor::NewDocument() { return Document::CreateUntitled(this, viewMode_ & 1); }
+Document *Editor::NewDocument()
+{
+    return Document::CreateUntitled(this, viewMode_ & 1);
+}
 
 Document *Editor::OpenDocument(const QString &path, bool readOnly)
 {
@@ -346,7 +361,8 @@ void Editor::RebuildRecentMenu()
     }
     for (int n = 1; n <= recent_.Count(); ++n) {
         const QString path = QString::fromStdString(recent_.At(n - 1));
-        auto *action = new QAction(QStringLiteral("&%1 %2").arg(n).arg(QString(path).replace('&', "&&")), file);
+        auto *action =
+            new QAction(QStringLiteral("&%1 %2").arg(n).arg(QString(path).replace('&', "&&")), file);
         const int number = kiv::FirstRecentCommand + n - 1;
         action->setData(number);
         action->setObjectName(QString::number(number));
@@ -373,7 +389,8 @@ void Editor::RebuildFieldItems()
     const QStringList &fields = doc->Fields();
     for (int i = 0; i < fields.size() && i <= kiv::LastFieldCommand - kiv::FirstFieldCommand; ++i) {
         QString label = fields[i].left(80);
-        label = label.left(label.indexOf(QLatin1Char('=')) < 0 ? label.size() : label.indexOf(QLatin1Char('=')));
+        label =
+            label.left(label.indexOf(QLatin1Char('=')) < 0 ? label.size() : label.indexOf(QLatin1Char('=')));
         label.replace(QLatin1Char('&'), QLatin1String("&&"));
         if (i < 10)
             label += QStringLiteral("\tCtrl+%1").arg(i < 9 ? QChar('1' + i) : QChar('0'));
@@ -462,7 +479,8 @@ void Editor::MenuAction(int pulldown)
         enable(802, hasDoc);
         RebuildWindowList();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -477,8 +495,9 @@ void Editor::RebuildWindowList()
     Document *top = TopDocument();
     for (int i = 0; i < docs.size() && i < 9; ++i) {
         const bool more = i == 8 && docs.size() > 8;
-        const QString text = more ? QStringLiteral("&9. More")
-                                  : QStringLiteral("&%1. %2").arg(i + 1).arg(docs[i]->Caption().replace('&', "&&"));
+        const QString text =
+            more ? QStringLiteral("&9. More")
+                 : QStringLiteral("&%1. %2").arg(i + 1).arg(docs[i]->Caption().replace('&', "&&"));
         auto *action = new QAction(text, window);
         const int number = kiv::FirstWindowCommand + i;
         action->setData(number);
@@ -501,8 +520,9 @@ void Editor::ShowWindowListDialog()
     for (Document *d : docs)
         captions << d->Caption();
     bool ok = false;
-    const QString chosen = QInputDialog::getItem(this, QStringLiteral("Windows"), QStringLiteral("Window:"), captions,
-                                                 std::max(0, static_cast<int>(docs.indexOf(TopDocument()))), false, &ok);
+    const QString chosen =
+        QInputDialog::getItem(this, QStringLiteral("Windows"), QStringLiteral("Window:"), captions,
+                              std::max(0, static_cast<int>(docs.indexOf(TopDocument()))), false, &ok);
     if (ok && captions.indexOf(chosen) >= 0)
         ActivateDocument(docs[captions.indexOf(chosen)]);
 }
@@ -594,7 +614,8 @@ void Editor::CmdWriteToFile(int)
     if (first == last) {
         if (Prompter::Current().Ask(this, QStringLiteral("No Text Selected"),
                                     QStringLiteral("No text selected.  Write the entire file?"),
-                                    Prompter::Buttons::YesNoCancel, Prompter::Icon::Question) != Prompter::Answer::Yes)
+                                    Prompter::Buttons::YesNoCancel,
+                                    Prompter::Icon::Question) != Prompter::Answer::Yes)
             return;
         doc->Mle()->SetSelection(0, doc->Mle()->GetNumChars());
     }
@@ -611,7 +632,10 @@ void Editor::CmdReadFromFile(int)
         doc->InsertFile(files.first());
 }
 
-void Editor::StoreViewMode() { ini_->Set(kiv::Settings::VIEWMODE, viewMode_); }
+void Editor::StoreViewMode()
+{
+    ini_->Set(kiv::Settings::VIEWMODE, viewMode_);
+}
 
 void Editor::CmdViewToggle(int command)
 {
@@ -623,9 +647,14 @@ void Editor::CmdViewToggle(int command)
         statusBar_->setVisible(item->isChecked());
         viewMode_ = item->isChecked() ? viewMode_ | 4 : viewMode_ & ~4;
         break;
-    case 705: viewMode_ = item->isChecked() ? viewMode_ | 1 : viewMode_ & ~1; break;
-    case 706: viewMode_ ^= 8; break;
-    default: return;
+    case 705:
+        viewMode_ = item->isChecked() ? viewMode_ | 1 : viewMode_ & ~1;
+        break;
+    case 706:
+        viewMode_ ^= 8;
+        break;
+    default:
+        return;
     }
     StoreViewMode();
 }
@@ -648,24 +677,51 @@ void Editor::CmdNextDocument(int)
     ActivateDocument(docs[(at + 1) % docs.size()]);
 }
 
-void Editor::CmdPasteQuoted(int) { text_->PasteQuoted(); }
+void Editor::CmdPasteQuoted(int)
+{
+    text_->PasteQuoted();
+}
 
-void Editor::CmdFind(int) { text_->Find(); }
+void Editor::CmdFind(int)
+{
+    text_->Find();
+}
 
-void Editor::CmdFindNext(int) { text_->FindNext(); }
+void Editor::CmdFindNext(int)
+{
+    text_->FindNext();
+}
 
-void Editor::CmdSymbol(int) { text_->InsertSymbol(); }
+void Editor::CmdSymbol(int)
+{
+    text_->InsertSymbol();
+}
 
-void Editor::CmdInsertField(int command) { text_->InsertField(command - kiv::FirstFieldCommand); }
+void Editor::CmdInsertField(int command)
+{
+    text_->InsertField(command - kiv::FirstFieldCommand);
+}
 
-void Editor::CmdInsertDateTime(int command) { text_->InsertDateTime(command - kiv::FirstDateTimeCommand + 1); }
+void Editor::CmdInsertDateTime(int command)
+{
+    text_->InsertDateTime(command - kiv::FirstDateTimeCommand + 1);
+}
 
 // 501 is operation 0 (Remove CR's); 511-515 are operations 10-14.
-void Editor::CmdTransform(int command) { text_->TransformSelection(command == 501 ? 0 : command - 501); }
+void Editor::CmdTransform(int command)
+{
+    text_->TransformSelection(command == 501 ? 0 : command - 501);
+}
 
-void Editor::CmdParagraph(int) { text_->Paragraph(); }
+void Editor::CmdParagraph(int)
+{
+    text_->Paragraph();
+}
 
-void Editor::CmdFromPrevious(int command) { text_->CopyFromPrevious(command == 852); }
+void Editor::CmdFromPrevious(int command)
+{
+    text_->CopyFromPrevious(command == 852);
+}
 
 void Editor::CmdDeleteSelection(int)
 {
@@ -674,11 +730,15 @@ void Editor::CmdDeleteSelection(int)
         doc->Mle()->ClearSelection();
 }
 
-void Editor::CmdNew(int) { NewDocument(); }
+void Editor::CmdNew(int)
+{
+    NewDocument();
+}
 
 void Editor::OpenDialog(bool readOnly)
 {
-    const QStringList files = Prompter::Current().OpenFiles(this, readOnly ? QStringLiteral("View") : QStringLiteral("Open"), true);
+    const QStringList files =
+        Prompter::Current().OpenFiles(this, readOnly ? QStringLiteral("View") : QStringLiteral("Open"), true);
     for (const QString &file : files) {
         if (!OpenDocument(file, readOnly))
             break; // the remaining files are not opened
@@ -686,9 +746,15 @@ void Editor::OpenDialog(bool readOnly)
     }
 }
 
-void Editor::CmdOpen(int) { OpenDialog(false); }
+void Editor::CmdOpen(int)
+{
+    OpenDialog(false);
+}
 
-void Editor::CmdView(int) { OpenDialog(true); }
+void Editor::CmdView(int)
+{
+    OpenDialog(true);
+}
 
 void Editor::CmdClose(int)
 {
@@ -739,7 +805,8 @@ void Editor::PostQuit()
 {
     quitPosted_ = true;
     // Ends the message loop without asking the windows again.
-    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 void Editor::CmdExit(int)
@@ -773,16 +840,25 @@ void Editor::CmdTileMode(int command)
     TileDocuments();
 }
 
-void Editor::CmdTile(int) { TileDocuments(); }
+void Editor::CmdTile(int)
+{
+    TileDocuments();
+}
 
 void Editor::TileDocuments()
 {
     // The arrangements of the tile modes come with the layout work; until then nothing moves.
 }
 
-void Editor::StartPipe() { remote_->StartPipe(); }
+void Editor::StartPipe()
+{
+    remote_->StartPipe();
+}
 
-void Editor::PostCommand(int command) { QCoreApplication::postEvent(this, new CommandEvent(command)); }
+void Editor::PostCommand(int command)
+{
+    QCoreApplication::postEvent(this, new CommandEvent(command));
+}
 
 void Editor::customEvent(QEvent *event)
 {

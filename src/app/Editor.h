@@ -19,9 +19,10 @@ class StatusBar;
 class RemoteControl;
 class TextCommands;
 
-class Editor final : public QMainWindow {
+class Editor final : public QMainWindow
+{
     Q_OBJECT
-public:
+  public:
     explicit Editor(const QString &settingsPath);
     ~Editor() override;
 
@@ -90,14 +91,14 @@ public:
     // Runs the state rules of a pull-down, as when it opens.
     void MenuAction(int pulldown);
 
-protected:
+  protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void changeEvent(QEvent *event) override;
     void customEvent(QEvent *event) override;
 
-private:
+  private:
     void BuildMenus();
     void BuildDateTimeItems();
     void InstallAccelerators();

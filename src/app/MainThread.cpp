@@ -14,14 +14,21 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 std::string programDirectory;
 bool startVisible = true;
 } // namespace
 
-const std::string &MainThread::ProgramDirectory() { return programDirectory; }
+const std::string &MainThread::ProgramDirectory()
+{
+    return programDirectory;
+}
 
-bool MainThread::StartVisible() { return startVisible; }
+bool MainThread::StartVisible()
+{
+    return startVisible;
+}
 
 int MainThread::Start()
 {
@@ -42,8 +49,8 @@ int MainThread::Start()
     } else {
         // A window that is shown before the files load gives their text its final width at once;
         // showing it afterwards would lay out every line of a big file again.
-        const bool startsHidden = std::any_of(args.begin(), args.end(),
-                                              [](const auto &a) { return a.kind == Kind::HiddenStart; });
+        const bool startsHidden =
+            std::any_of(args.begin(), args.end(), [](const auto &a) { return a.kind == Kind::HiddenStart; });
         if (!startsHidden) {
             editor->show();
             editor->raise();
@@ -58,11 +65,21 @@ int MainThread::Start()
                 startVisible = false;
                 editor->hide();
                 break;
-            case Kind::Colors: editor->SetDefaultColors(arg.value); break;
-            case Kind::Font: editor->SetDefaultFont(kiv::ReadDecimal(arg.value)); break;
-            case Kind::Writable: readOnly = false; break;
-            case Kind::ReadOnly: readOnly = true; break;
-            case Kind::Pipe: editor->StartPipe(); break;
+            case Kind::Colors:
+                editor->SetDefaultColors(arg.value);
+                break;
+            case Kind::Font:
+                editor->SetDefaultFont(kiv::ReadDecimal(arg.value));
+                break;
+            case Kind::Writable:
+                readOnly = false;
+                break;
+            case Kind::ReadOnly:
+                readOnly = true;
+                break;
+            case Kind::Pipe:
+                editor->StartPipe();
+                break;
             case Kind::FileName: {
                 const QString name = QFile::decodeName(arg.value.c_str());
                 if (!kiv::FileExists(arg.value)) {
@@ -78,7 +95,8 @@ int MainThread::Start()
                 break;
             }
             case Kind::SettingsFile:
-            case Kind::Ignored: break;
+            case Kind::Ignored:
+                break;
             }
         }
         if (count > 1)

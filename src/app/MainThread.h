@@ -4,8 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-class MainThread {
-public:
+class MainThread
+{
+  public:
     explicit MainThread(QStringList arguments) : arguments_(std::move(arguments)) {}
     // Runs the whole program; the exit code, always 0.
     int Start();
@@ -15,6 +16,6 @@ public:
     // Cleared by the hidden-start switch; read when a remote edit ends.
     static bool StartVisible();
 
-private:
+  private:
     QStringList arguments_; // without the program name
 };

@@ -1,8 +1,10 @@
 #include "app/MenuTable.h"
 
-namespace kiv {
+namespace kiv
+{
 
-namespace {
+namespace
+{
 constexpr MenuEntry kMenuTree[] = {
     {0, 100, "~File"},
     {100, 101, "~New\tCtrl+N"},
@@ -86,6 +88,9 @@ constexpr MenuEntry kMenuTree[] = {
 };
 } // namespace
 
-std::span<const MenuEntry> MenuTree() { return kMenuTree; }
+std::span<const MenuEntry> MenuTree()
+{
+    return kMenuTree;
+}
 
 } // namespace kiv

@@ -3,7 +3,8 @@
 // Texts use "~" before the mnemonic and a tab before the accelerator text, as shown to the user.
 #include <span>
 
-namespace kiv {
+namespace kiv
+{
 
 struct MenuEntry {
     int parent; // 0: the menu bar itself; otherwise the number of the pull-down holding the entry

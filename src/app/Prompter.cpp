@@ -6,14 +6,21 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-namespace {
+namespace
+{
 QtPrompter realPrompter;
 Prompter *installed = &realPrompter;
 } // namespace
 
-Prompter &Prompter::Current() { return *installed; }
+Prompter &Prompter::Current()
+{
+    return *installed;
+}
 
-void Prompter::Install(Prompter *prompter) { installed = prompter ? prompter : &realPrompter; }
+void Prompter::Install(Prompter *prompter)
+{
+    installed = prompter ? prompter : &realPrompter;
+}
 
 void Prompter::FileError(QWidget *owner, const QString &text)
 {
@@ -34,7 +41,7 @@ Prompter::Answer QtPrompter::Ask(QWidget *owner, const QString &title, const QSt
     box.setIcon(icon == Icon::Warning       ? QMessageBox::Warning
                 : icon == Icon::Question    ? QMessageBox::Question
                 : icon == Icon::Information ? QMessageBox::Information
-                                         : QMessageBox::NoIcon);
+                                            : QMessageBox::NoIcon);
     if (buttons == Buttons::Ok) {
         box.setStandardButtons(QMessageBox::Ok);
         box.exec();
@@ -44,9 +51,12 @@ Prompter::Answer QtPrompter::Ask(QWidget *owner, const QString &title, const QSt
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    default: return Answer::Cancel;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
     }
 }
 
@@ -58,14 +68,18 @@ QStringList QtPrompter::OpenFiles(QWidget *owner, const QString &title, bool mul
     return one.isEmpty() ? QStringList() : QStringList{one};
 }
 
-QString QtPrompter::SaveAsFile(QWidget *owner, const QString &title, const QString &preset, bool confirmOverwrite)
+QString QtPrompter::SaveAsFile(QWidget *owner, const QString &title, const QString &preset,
+                               bool confirmOverwrite)
 {
     return QFileDialog::getSaveFileName(owner, title, preset, QString(), nullptr,
                                         confirmOverwrite ? QFileDialog::Options()
                                                          : QFileDialog::DontConfirmOverwrite);
 }
 
-void QtPrompter::Alarm() { QApplication::beep(); }
+void QtPrompter::Alarm()
+{
+    QApplication::beep();
+}
 
 int QtPrompter::FileExists(QWidget *owner, int &separator)
 {

@@ -6,14 +6,16 @@
 
 class QWidget;
 
-class Prompter {
-public:
+class Prompter
+{
+  public:
     enum class Icon { None, Information, Warning, Question };
     enum class Buttons { Ok, YesNoCancel };
     enum class Answer { Ok, Yes, No, Cancel };
 
     virtual ~Prompter() = default;
-    virtual Answer Ask(QWidget *owner, const QString &title, const QString &text, Buttons buttons, Icon icon) = 0;
+    virtual Answer Ask(QWidget *owner, const QString &title, const QString &text, Buttons buttons,
+                       Icon icon) = 0;
     // The files chosen in an open dialog, in the order given; empty when cancelled.
     virtual QStringList OpenFiles(QWidget *owner, const QString &title, bool multiple) = 0;
     // The file chosen in a Save As dialog; empty when cancelled.
@@ -36,11 +38,14 @@ public:
 };
 
 // The real dialogs.
-class QtPrompter final : public Prompter {
-public:
-    Answer Ask(QWidget *owner, const QString &title, const QString &text, Buttons buttons, Icon icon) override;
+class QtPrompter final : public Prompter
+{
+  public:
+    Answer Ask(QWidget *owner, const QString &title, const QString &text, Buttons buttons,
+               Icon icon) override;
     QStringList OpenFiles(QWidget *owner, const QString &title, bool multiple) override;
-    QString SaveAsFile(QWidget *owner, const QString &title, const QString &preset, bool confirmOverwrite) override;
+    QString SaveAsFile(QWidget *owner, const QString &title, const QString &preset,
+                       bool confirmOverwrite) override;
     void Alarm() override;
     int FileExists(QWidget *owner, int &separator) override;
 };

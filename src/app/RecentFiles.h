@@ -3,10 +3,12 @@
 #include <array>
 #include <string>
 
-namespace kiv {
+namespace kiv
+{
 
-class RecentFiles {
-public:
+class RecentFiles
+{
+  public:
     static constexpr int Slots = 4;
 
     // Puts the path at the top; a path already listed (compared without letter case) moves up
@@ -22,7 +24,7 @@ public:
     // The slot that holds the path (compared without letter case), or -1.
     int Find(const std::string &path) const;
 
-private:
+  private:
     std::array<std::string, Slots> slots_;
     int count_ = 0;
 };

@@ -4,11 +4,18 @@
 
 #include <cstdlib>
 
-namespace kiv {
+namespace kiv
+{
 
-std::string RecentFileKey(int n) { return "DOC" + std::to_string(n); }
+std::string RecentFileKey(int n)
+{
+    return "DOC" + std::to_string(n);
+}
 
-int32_t KeepLow16(int32_t stored) { return static_cast<int16_t>(static_cast<uint32_t>(stored) & 0xFFFFu); }
+int32_t KeepLow16(int32_t stored)
+{
+    return static_cast<int16_t>(static_cast<uint32_t>(stored) & 0xFFFFu);
+}
 
 std::string SettingsFilePath(const std::optional<std::string> &override)
 {

@@ -5,7 +5,8 @@
 #include <optional>
 #include <string>
 
-namespace kiv {
+namespace kiv
+{
 
 struct IntSetting {
     const char *name;
@@ -13,7 +14,8 @@ struct IntSetting {
     bool sixteenBits; // kept in a 16-bit member: only the low 16 bits of the stored value count
 };
 
-namespace Settings {
+namespace Settings
+{
 inline constexpr IntSetting WWRAP{"WWRAP", 1, true};
 inline constexpr IntSetting TABS{"TABS", 64, true};
 inline constexpr IntSetting TILEMODE{"TILEMODE", 2, true};

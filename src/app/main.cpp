@@ -8,28 +8,31 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
+namespace
+{
 
 // For the start-up benchmark: with KIV_REPORT_FIRST_PAINT set, the first paint of a document's
 // text (or of the main window when no document opens) is reported on standard output and ends
 // the program.
-class FirstPaintReporter final : public QObject {
-public:
+class FirstPaintReporter final : public QObject
+{
+  public:
     explicit FirstPaintReporter(bool waitForText) : waitForText_(waitForText) { clock_.start(); }
 
-protected:
+  protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint && !done_ && IsWanted(watched)) {
             done_ = true;
             std::printf("first paint after %lld ms\n", static_cast<long long>(clock_.elapsed()));
             std::fflush(stdout);
-            QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
         }
         return false;
     }
 
-private:
+  private:
     bool IsWanted(QObject *watched) const
     {
         auto *w = qobject_cast<QWidget *>(watched);

@@ -4,8 +4,12 @@
 #include <QWidget>
 #include <QtEndian>
 
-namespace {
-QString SingleKey(const char *name) { return QString::fromLatin1(name) + QStringLiteral("/."); }
+namespace
+{
+QString SingleKey(const char *name)
+{
+    return QString::fromLatin1(name) + QStringLiteral("/.");
+}
 QString SectionKey(const char *section, const char *key)
 {
     return QString::fromLatin1(section) + QLatin1Char('/') + QString::fromLatin1(key);
@@ -21,7 +25,8 @@ void wIni::Write(const QString &key, const QVariant &value)
     if (settings_.status() == QSettings::NoError || failureReported_)
         return;
     failureReported_ = true;
-    const QString message = QStringLiteral("Settings cannot be written to %1").arg(QFileInfo(path_).absoluteFilePath());
+    const QString message =
+        QStringLiteral("Settings cannot be written to %1").arg(QFileInfo(path_).absoluteFilePath());
     if (reportWriteFailure)
         reportWriteFailure(message);
 }
@@ -33,7 +38,10 @@ int32_t wIni::GetInt(const char *name, int32_t fallback) const
     return ok ? static_cast<int32_t>(value) : fallback;
 }
 
-void wIni::SetInt(const char *name, int32_t value) { Write(SingleKey(name), value); }
+void wIni::SetInt(const char *name, int32_t value)
+{
+    Write(SingleKey(name), value);
+}
 
 int32_t wIni::Get(const kiv::IntSetting &setting) const
 {
@@ -47,13 +55,25 @@ QString wIni::GetString(const char *name) const
     return v.isValid() ? v.toString() : QString();
 }
 
-bool wIni::HasString(const char *name) const { return settings_.contains(SingleKey(name)); }
+bool wIni::HasString(const char *name) const
+{
+    return settings_.contains(SingleKey(name));
+}
 
-void wIni::SetString(const char *name, const QString &text) { Write(SingleKey(name), text); }
+void wIni::SetString(const char *name, const QString &text)
+{
+    Write(SingleKey(name), text);
+}
 
-QByteArray wIni::GetData(const char *name) const { return settings_.value(SingleKey(name)).toByteArray(); }
+QByteArray wIni::GetData(const char *name) const
+{
+    return settings_.value(SingleKey(name)).toByteArray();
+}
 
-void wIni::SetData(const char *name, const QByteArray &data) { Write(SingleKey(name), data); }
+void wIni::SetData(const char *name, const QByteArray &data)
+{
+    Write(SingleKey(name), data);
+}
 
 bool wIni::ReadPair(const char *section, const char *key, int32_t &a, int32_t &b) const
 {
@@ -109,4 +129,7 @@ bool wIni::RestorePosition(QWidget *form, const char *section) const
     return true;
 }
 
-void wIni::SavePosition(const QWidget *form, const char *section) { WritePair(section, "POS", form->x(), form->y()); }
+void wIni::SavePosition(const QWidget *form, const char *section)
+{
+    WritePair(section, "POS", form->x(), form->y());
+}

@@ -10,8 +10,9 @@
 
 class QWidget;
 
-class wIni {
-public:
+class wIni
+{
+  public:
     explicit wIni(const QString &path);
 
     const QString &Path() const { return path_; }
@@ -40,7 +41,7 @@ public:
     // Called when a write fails; the window layer shows the message. Tests read it.
     void (*reportWriteFailure)(const QString &message) = nullptr;
 
-private:
+  private:
     void Write(const QString &key, const QVariant &value);
     bool ReadPair(const char *section, const char *key, int32_t &a, int32_t &b) const;
     void WritePair(const char *section, const char *key, int32_t a, int32_t b);

@@ -1,8 +1,10 @@
 #include "chrome/HintTable.h"
 
-namespace kiv {
+namespace kiv
+{
 
-namespace {
+namespace
+{
 // One row per tool-bar command; a command without a row has no hint.
 constexpr Hint kHints[] = {
     {101, "Open a new file"},

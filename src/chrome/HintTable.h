@@ -2,7 +2,8 @@
 // The hint texts of the tool-bar buttons, by command number: the status bar shows them while
 // the mouse pointer is over a button.
 
-namespace kiv {
+namespace kiv
+{
 
 struct Hint {
     int command;

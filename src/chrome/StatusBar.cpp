@@ -4,7 +4,8 @@
 
 #include <QLabel>
 
-namespace {
+namespace
+{
 QLabel *MakePanel(QWidget *parent)
 {
     auto *panel = new QLabel(parent);
@@ -15,11 +16,13 @@ QLabel *MakePanel(QWidget *parent)
 }
 } // namespace
 
-StatusBar::StatusBar(QWidget *parent) : QStatusBar(parent), position_(MakePanel(this)), message_(MakePanel(this))
+StatusBar::StatusBar(QWidget *parent)
+    : QStatusBar(parent), position_(MakePanel(this)), message_(MakePanel(this))
 {
     setObjectName(QStringLiteral("92"));
     setSizeGripEnabled(false);
-    position_->setMinimumWidth(position_->fontMetrics().horizontalAdvance(QStringLiteral("L 00000   C0000")) + 8);
+    position_->setMinimumWidth(position_->fontMetrics().horizontalAdvance(QStringLiteral("L 00000   C0000")) +
+                               8);
     addWidget(position_);
     addWidget(message_, 1);
 }
@@ -29,7 +32,10 @@ void StatusBar::ShowPosition(long line, long column)
     position_->setText(QString::asprintf("L %ld   C%ld", line + 1, column + 1));
 }
 
-void StatusBar::ShowMessage(const QString &text) { message_->setText(text); }
+void StatusBar::ShowMessage(const QString &text)
+{
+    message_->setText(text);
+}
 
 void StatusBar::ShowHint(int controlId)
 {
@@ -42,6 +48,12 @@ void StatusBar::ShowHint(int controlId)
     lastHintId_ = controlId;
 }
 
-QString StatusBar::PositionText() const { return position_->text(); }
+QString StatusBar::PositionText() const
+{
+    return position_->text();
+}
 
-QString StatusBar::MessageText() const { return message_->text(); }
+QString StatusBar::MessageText() const
+{
+    return message_->text();
+}

@@ -5,9 +5,10 @@
 
 class QLabel;
 
-class StatusBar final : public QStatusBar {
+class StatusBar final : public QStatusBar
+{
     Q_OBJECT
-public:
+  public:
     explicit StatusBar(QWidget *parent = nullptr);
 
     // Line and column counted from 0; shown from 1.
@@ -19,7 +20,7 @@ public:
     QString PositionText() const;
     QString MessageText() const;
 
-private:
+  private:
     QLabel *position_;
     QLabel *message_;
     int lastHintId_ = 0;

@@ -12,7 +12,8 @@
 #include <QFileInfo>
 #include <QMdiArea>
 
-namespace {
+namespace
+{
 
 int untitledCounter = 0;
 // The file Write to file wrote last in this run; proposed the next time.
@@ -21,22 +22,29 @@ QString lastWriteToName;
 const std::string kSeparatorText = "\n" + std::string(70, '-') + "\n\n";
 
 // Shows the wait pointer for the life of the object.
-class WaitPointer {
-public:
+class WaitPointer
+{
+  public:
     WaitPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitPointer() { QApplication::restoreOverrideCursor(); }
     WaitPointer(const WaitPointer &) = delete;
     WaitPointer &operator=(const WaitPointer &) = delete;
 };
 
-std::string LocalPath(const QString &path) { return QFile::encodeName(path).toStdString(); }
+std::string LocalPath(const QString &path)
+{
+    return QFile::encodeName(path).toStdString();
+}
 
 QString OpenErrorText(int code, const QString &path)
 {
     switch (code) {
-    case kiv::ErrorFileNotFound: return QStringLiteral("File %1 does not exist - cannot open.").arg(path);
-    case kiv::ErrorPathNotFound: return QStringLiteral("Path for file %1 is invalid - cannot open.").arg(path);
-    default: return QStringLiteral("Error opening %1 (erc %2)").arg(path).arg(code);
+    case kiv::ErrorFileNotFound:
+        return QStringLiteral("File %1 does not exist - cannot open.").arg(path);
+    case kiv::ErrorPathNotFound:
+        return QStringLiteral("Path for file %1 is invalid - cannot open.").arg(path);
+    default:
+        return QStringLiteral("Error opening %1 (erc %2)").arg(path).arg(code);
     }
 }
 
@@ -52,7 +60,10 @@ Document::Document(Editor *editor, bool horizontalScrollBar)
     setWidget(mle_);
 }
 
-Document::~Document() { editor_->ForgetDocument(this); }
+Document::~Document()
+{
+    editor_->ForgetDocument(this);
+}
 
 void Document::ApplyEditorDefaults()
 {
@@ -154,9 +165,12 @@ bool Document::Close()
     switch (Prompter::Current().Ask(this, QStringLiteral("Close"),
                                     QStringLiteral("Do you want to save %1 before closing?").arg(fileName_),
                                     Prompter::Buttons::YesNoCancel, Prompter::Icon::Question)) {
-    case Prompter::Answer::Yes: return Save() != 0;
-    case Prompter::Answer::No: return true;
-    default: return false;
+    case Prompter::Answer::Yes:
+        return Save() != 0;
+    case Prompter::Answer::No:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -173,7 +187,8 @@ int Document::Save()
     if (untitled_)
         return SaveAs();
     WaitPointer wait;
-    if (const int code = kiv::WriteFileAtomically(LocalPath(fileName_), EncodedText(mle_->AllText())); code != 0) {
+    if (const int code = kiv::WriteFileAtomically(LocalPath(fileName_), EncodedText(mle_->AllText()));
+        code != 0) {
         Prompter::FileError(this, QStringLiteral("Error %1 saving %2").arg(code).arg(fileName_));
         return 0;
     }

@@ -8,9 +8,10 @@
 class Editor;
 class MleWindow;
 
-class Document final : public QMdiSubWindow {
+class Document final : public QMdiSubWindow
+{
     Q_OBJECT
-public:
+  public:
     // A new, empty, untitled document ("Untitled #n").
     static Document *CreateUntitled(Editor *editor, bool horizontalScrollBar);
     // A document for the file. When the file cannot be read the error has been shown, FileName()
@@ -40,11 +41,10 @@ public:
     void SetApplyMark(bool mark) { applyMark_ = mark; }
     kiv::Encoding FileEncoding() const { return encoding_; }
 
-
-protected:
+  protected:
     void closeEvent(QCloseEvent *event) override;
 
-private:
+  private:
     Document(Editor *editor, bool horizontalScrollBar);
     void ApplyEditorDefaults();
     void PlaceAndShow(bool untitled);

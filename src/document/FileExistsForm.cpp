@@ -8,7 +8,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 QPushButton *Button(QWidget *parent, int id, const char *text)
 {
     auto *b = new QPushButton(QString::fromLatin1(text), parent);

@@ -4,9 +4,10 @@
 
 class QButtonGroup;
 
-class FileExistsForm final : public QDialog {
+class FileExistsForm final : public QDialog
+{
     Q_OBJECT
-public:
+  public:
     static constexpr int Append = 5102;
     static constexpr int Overwrite = 701;
     static constexpr int Cancel = 2;
@@ -14,7 +15,7 @@ public:
     // The separator variable shows the choice when the form opens and takes the choice on any button.
     FileExistsForm(QWidget *owner, int &separator);
 
-private:
+  private:
     void Finish(int button);
 
     int &separator_;

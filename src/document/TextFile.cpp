@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace kiv {
+namespace kiv
+{
 
-namespace {
+namespace
+{
 
 // Length of the UTF-8 sequence at p and its code point, or 0 when it is not valid UTF-8.
 size_t Utf8Sequence(const unsigned char *p, const unsigned char *end, char32_t &cp)
@@ -144,7 +146,8 @@ std::string EncodeText(std::u16string_view text, Encoding encoding, LineEnd line
         } else if (encoding == Encoding::Latin1) {
             out.push_back(static_cast<char>(c));
         } else {
-            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                text[i + 1] <= 0xDFFF)
                 c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
             AppendUtf8(out, c);
         }
@@ -177,7 +180,8 @@ int ReadWholeFile(const std::string &path, std::string &bytes)
         const bool dirExists = parent.empty() || std::filesystem::is_directory(parent, ec);
         return dirExists ? ErrorFileNotFound : ErrorPathNotFound;
     }
-    struct stat st {};
+    struct stat st {
+    };
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);
         return EISDIR;
@@ -205,7 +209,8 @@ int ReadWholeFile(const std::string &path, std::string &bytes)
 
 bool FileExists(const std::string &path)
 {
-    struct stat st {};
+    struct stat st {
+    };
     return ::stat(path.c_str(), &st) == 0;
 }
 

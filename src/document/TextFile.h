@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-namespace kiv {
+namespace kiv
+{
 
 // Valid UTF-8 is read as UTF-8, anything else as ISO 8859-1 (every byte one character).
 enum class Encoding { Utf8, Latin1 };
@@ -22,7 +23,8 @@ bool IsValidUtf8(std::string_view bytes);
 DecodedText DecodeText(std::string_view bytes);
 // Turns text with '\n' line ends back into bytes. A Latin-1 text holding a character that
 // Latin-1 cannot carry is written as UTF-8 instead, so that nothing is lost; `used` tells which.
-std::string EncodeText(std::u16string_view text, Encoding encoding, LineEnd lineEnd, Encoding *used = nullptr);
+std::string EncodeText(std::u16string_view text, Encoding encoding, LineEnd lineEnd,
+                       Encoding *used = nullptr);
 
 // Text with '\n' line ends in the given line-end form (and back).
 std::u16string WithLineEnds(std::u16string_view text, LineEnd lineEnd);

@@ -3,28 +3,46 @@
 #include <cctype>
 #include <climits>
 
-namespace kiv {
+namespace kiv
+{
 
 uint32_t ColorIndexToRgb(int32_t index)
 {
     switch (index) {
-    case -2: return 0xFFFFFF;
-    case -1: return 0x000000;
-    case 1: return 0x0000FF;
-    case 2: return 0xFF0000;
-    case 3: return 0xFF00FF;
-    case 4: return 0x00FF00;
-    case 5: return 0x00FFFF;
-    case 6: return 0xFFFF00;
-    case 8: return 0x808080;
-    case 9: return 0x000080;
-    case 10: return 0x800000;
-    case 11: return 0x800080;
-    case 12: return 0x008000;
-    case 13: return 0x008080;
-    case 14: return 0x808000;
-    case 15: return 0xCCCCCC;
-    default: return 0x000000;
+    case -2:
+        return 0xFFFFFF;
+    case -1:
+        return 0x000000;
+    case 1:
+        return 0x0000FF;
+    case 2:
+        return 0xFF0000;
+    case 3:
+        return 0xFF00FF;
+    case 4:
+        return 0x00FF00;
+    case 5:
+        return 0x00FFFF;
+    case 6:
+        return 0xFFFF00;
+    case 8:
+        return 0x808080;
+    case 9:
+        return 0x000080;
+    case 10:
+        return 0x800000;
+    case 11:
+        return 0x800080;
+    case 12:
+        return 0x008000;
+    case 13:
+        return 0x008080;
+    case 14:
+        return 0x808000;
+    case 15:
+        return 0xCCCCCC;
+    default:
+        return 0x000000;
     }
 }
 

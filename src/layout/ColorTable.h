@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <string_view>
 
-namespace kiv {
+namespace kiv
+{
 
-inline constexpr std::array<int32_t, 16> ColorTable = {-2, -1, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15};
+inline constexpr std::array<int32_t, 16> ColorTable = {-2, -1, 1,  2,  3,  4,  5,  6,
+                                                       8,  9,  10, 11, 12, 13, 14, 15};
 
 // 0xRRGGBB of a colour index; unknown indexes give black.
 uint32_t ColorIndexToRgb(int32_t index);

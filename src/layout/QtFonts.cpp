@@ -11,8 +11,12 @@ QFont FontForStandard(const kiv::StandardFont &standard)
     QFont font;
     switch (standard.family) {
     case F::SystemFixed:
-    case F::SystemMonospaced: font = QFontDatabase::systemFont(QFontDatabase::FixedFont); break;
-    case F::SystemProportional: font = QApplication::font(); break;
+    case F::SystemMonospaced:
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        break;
+    case F::SystemProportional:
+        font = QApplication::font();
+        break;
     case F::Courier:
         font = QFont(QStringLiteral("Monospace"));
         font.setStyleHint(QFont::TypeWriter);
@@ -25,7 +29,9 @@ QFont FontForStandard(const kiv::StandardFont &standard)
         font = QFont(QStringLiteral("Serif"));
         font.setStyleHint(QFont::Serif);
         break;
-    case F::Symbol: font = QFont(QStringLiteral("Symbol")); break;
+    case F::Symbol:
+        font = QFont(QStringLiteral("Symbol"));
+        break;
     }
     if (standard.pointSize > 0)
         font.setPointSize(standard.pointSize);
@@ -37,7 +43,8 @@ QFont FontForStandard(const kiv::StandardFont &standard)
 bool FontFromStoredRecord(const QByteArray &stored, QFont &font)
 {
     kiv::FontAttributes attributes;
-    if (!kiv::DecodeFontRecord(std::string_view(stored.constData(), static_cast<size_t>(stored.size())), attributes))
+    if (!kiv::DecodeFontRecord(std::string_view(stored.constData(), static_cast<size_t>(stored.size())),
+                               attributes))
         return false;
     font = QFont(QString::fromLatin1(attributes.face.c_str()));
     if (attributes.heightPixels > 0)

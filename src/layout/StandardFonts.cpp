@@ -3,24 +3,42 @@
 #include <algorithm>
 #include <cstring>
 
-namespace kiv {
+namespace kiv
+{
 
-namespace {
+namespace
+{
 using F = StandardFont::Family;
 
 // Standard fonts 1..31 in order. To add one, append a row; its number is its position.
 constexpr StandardFont kStandardFonts[] = {
     {F::SystemProportional, 0, false, false},
-    {F::Courier, 8, false, false},       {F::Courier, 10, false, false},     {F::Courier, 12, false, false},
-    {F::Courier, 12, false, false},      {F::Courier, 12, true, false},      {F::Courier, 12, false, true},
+    {F::Courier, 8, false, false},
+    {F::Courier, 10, false, false},
+    {F::Courier, 12, false, false},
+    {F::Courier, 12, false, false},
+    {F::Courier, 12, true, false},
+    {F::Courier, 12, false, true},
     {F::Courier, 12, true, true},
-    {F::Helv, 8, false, false},          {F::Helv, 10, false, false},        {F::Helv, 12, false, false},
-    {F::Helv, 14, false, false},         {F::Helv, 18, false, false},        {F::Helv, 24, false, false},
-    {F::Helv, 12, false, false},         {F::Helv, 12, true, false},         {F::Helv, 12, false, true},
+    {F::Helv, 8, false, false},
+    {F::Helv, 10, false, false},
+    {F::Helv, 12, false, false},
+    {F::Helv, 14, false, false},
+    {F::Helv, 18, false, false},
+    {F::Helv, 24, false, false},
+    {F::Helv, 12, false, false},
+    {F::Helv, 12, true, false},
+    {F::Helv, 12, false, true},
     {F::Helv, 12, true, true},
-    {F::TmsRmn, 8, false, false},        {F::TmsRmn, 10, false, false},      {F::TmsRmn, 12, false, false},
-    {F::TmsRmn, 14, false, false},       {F::TmsRmn, 18, false, false},      {F::TmsRmn, 24, false, false},
-    {F::TmsRmn, 12, false, false},       {F::TmsRmn, 12, true, false},       {F::TmsRmn, 12, false, true},
+    {F::TmsRmn, 8, false, false},
+    {F::TmsRmn, 10, false, false},
+    {F::TmsRmn, 12, false, false},
+    {F::TmsRmn, 14, false, false},
+    {F::TmsRmn, 18, false, false},
+    {F::TmsRmn, 24, false, false},
+    {F::TmsRmn, 12, false, false},
+    {F::TmsRmn, 12, true, false},
+    {F::TmsRmn, 12, false, true},
     {F::TmsRmn, 12, true, true},
     {F::SystemMonospaced, 12, false, false},
     {F::SystemMonospaced, 10, false, false},
@@ -41,7 +59,8 @@ void Put32(std::string &out, size_t at, int32_t v)
 }
 uint16_t Get16(std::string_view in, size_t at)
 {
-    return static_cast<uint16_t>(static_cast<unsigned char>(in[at]) | (static_cast<unsigned char>(in[at + 1]) << 8));
+    return static_cast<uint16_t>(static_cast<unsigned char>(in[at]) |
+                                 (static_cast<unsigned char>(in[at + 1]) << 8));
 }
 int32_t Get32(std::string_view in, size_t at)
 {

@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-namespace kiv {
+namespace kiv
+{
 
 struct StandardFont {
     enum class Family { SystemFixed, Courier, Helv, TmsRmn, SystemProportional, SystemMonospaced, Symbol };

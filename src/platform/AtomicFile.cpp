@@ -8,9 +8,11 @@
 #include <unistd.h>
 #include <vector>
 
-namespace kiv {
+namespace kiv
+{
 
-namespace {
+namespace
+{
 
 int WriteAll(int fd, std::string_view bytes)
 {
@@ -34,7 +36,8 @@ std::string ResolveTarget(const std::string &path)
 {
     std::string target = path;
     for (int hops = 0; hops < 40; ++hops) {
-        struct stat st {};
+        struct stat st {
+        };
         if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             break;
         std::vector<char> buf(PATH_MAX + 1);
@@ -73,7 +76,8 @@ int WriteFileAtomically(const std::string &path, std::string_view bytes)
     const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
 
-    struct stat old {};
+    struct stat old {
+    };
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (exists && S_ISDIR(old.st_mode))
         return EISDIR;
@@ -113,7 +117,8 @@ int AppendToFile(const std::string &path, std::string_view bytes)
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno;
-    struct stat st {};
+    struct stat st {
+    };
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);
         return EISDIR;

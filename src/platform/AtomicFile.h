@@ -3,7 +3,8 @@
 #include <string>
 #include <string_view>
 
-namespace kiv {
+namespace kiv
+{
 
 // Replaces the file's contents with the bytes, all or nothing: the bytes go to a temporary file
 // beside the target (through a symbolic link: beside its target), which is synced, given the old

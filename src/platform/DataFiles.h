@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-namespace kiv {
+namespace kiv
+{
 
 // The directory of the running executable, ending in "/". Empty when it cannot be read.
 std::string ProgramDirectory();

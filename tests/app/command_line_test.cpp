@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using Kind = kiv::StartupArgument::Kind;
 
-bool OnlyTmpExists(const std::string &path) { return path.rfind("/tmp", 0) == 0; }
+bool OnlyTmpExists(const std::string &path)
+{
+    return path.rfind("/tmp", 0) == 0;
+}
 
 TEST(CommandLineTest, ClassifiesEveryArgumentInOrder)
 {

@@ -1,11 +1,12 @@
+#include "EditorFixture.h"
 #include "app/SettingsKeys.h"
 #include "chrome/StatusBar.h"
-#include "EditorFixture.h"
 
 #include <QClipboard>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 using CommandsTest = EditorFixture;
 
@@ -128,8 +129,9 @@ TEST_F(CommandsTest, ReadFromAFileThatFailsStillMakesTheDocumentDirty)
     EXPECT_FALSE(doc->Close());
 }
 
-class WriteToFileTest : public EditorFixture {
-protected:
+class WriteToFileTest : public EditorFixture
+{
+  protected:
     static QByteArray Separator() { return "\n" + QByteArray(70, '-') + "\n\n"; }
 };
 

@@ -1,10 +1,11 @@
-#include "chrome/StatusBar.h"
 #include "EditorFixture.h"
+#include "chrome/StatusBar.h"
 
 #include <QClipboard>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 using EditControlTest = EditorFixture;
 
@@ -45,7 +46,7 @@ TEST_F(EditControlTest, CtrlXAndCtrlYDeleteTheCursorLine)
     } cases[] = {
         {"one\ntwo\nthree", 5, Qt::Key_X, "one\nthree"},
         {"one\ntwo\nthree", 10, Qt::Key_Y, "one\ntwo\n"}, // the last line has no line end
-        {"one\n\nthree", 4, Qt::Key_X, "one\nthree"},    // an empty line goes whole
+        {"one\n\nthree", 4, Qt::Key_X, "one\nthree"},     // an empty line goes whole
         {"one", 1, Qt::Key_Y, ""},
     };
     for (const auto &c : cases) {
@@ -83,8 +84,8 @@ TEST_F(EditControlTest, SelectParagraph)
         int start, end;
     } cases[] = {
         {"para one\nstill one\n\npara two\nends here", 30, true, 20, 38}, // runs to the end of the text
-        {"para one\n\nx\n\nmore", 10, false, 10, 10},                   // one character: nothing
-        {"one\n\ntwo words\n", 4, true, 5, 14},                         // on an empty line: the one below
+        {"para one\n\nx\n\nmore", 10, false, 10, 10},                     // one character: nothing
+        {"one\n\ntwo words\n", 4, true, 5, 14},                           // on an empty line: the one below
         {"a line\nanother", 2, true, 0, 14},
     };
     for (const auto &c : cases) {

@@ -1,9 +1,9 @@
+#include "EditorFixture.h"
 #include "app/Editor.h"
 #include "app/MenuTable.h"
 #include "chrome/StatusBar.h"
 #include "document/Document.h"
 #include "edit/MleWindow.h"
-#include "EditorFixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,10 +14,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
-class EditorTest : public EditorFixture {
-protected:
+class EditorTest : public EditorFixture
+{
+  protected:
     QStringList MenuTexts(int pulldown) const
     {
         QStringList texts;
@@ -33,7 +35,8 @@ TEST_F(EditorTest, MenuBarFollowsTheTable)
     QStringList bar;
     for (QAction *a : editor->menuBar()->actions())
         bar << a->text();
-    EXPECT_EQ(bar, QStringList({"&File", "&Edit", "&View", "&Insert", "Fo&rmat", "&Tools", "&Options", "&Window"}));
+    EXPECT_EQ(
+        bar, QStringList({"&File", "&Edit", "&View", "&Insert", "Fo&rmat", "&Tools", "&Options", "&Window"}));
     for (const auto &e : kiv::MenuTree()) {
         if (e.number == 0)
             continue;
@@ -42,9 +45,10 @@ TEST_F(EditorTest, MenuBarFollowsTheTable)
         EXPECT_EQ(a->text(), QString::fromUtf8(e.text).replace("&", "&&").replace('~', '&')) << e.number;
         EXPECT_EQ(a->data().toInt(), e.number);
     }
-    EXPECT_EQ(MenuTexts(100), QStringList({"&New\tCtrl+N", "&Open...\tCtrl+O", "&Close\tCtrl+C", "-",
-                                           "&View...\tCtrl+V", "-", "&Save\tCtrl+S", "Save &As...",
-                                           "Save a&ll && exit\tAlt+X", "-", "&Print\tCtrl+P", "-", "E&xit\tF3"}));
+    EXPECT_EQ(MenuTexts(100),
+              QStringList({"&New\tCtrl+N", "&Open...\tCtrl+O", "&Close\tCtrl+C", "-", "&View...\tCtrl+V", "-",
+                           "&Save\tCtrl+S", "Save &As...", "Save a&ll && exit\tAlt+X", "-", "&Print\tCtrl+P",
+                           "-", "E&xit\tF3"}));
     EXPECT_EQ(MenuTexts(500), QStringList({"&Remove CR's", "-", "Paragraph...", "Redo", "-", "&Upper case",
                                            "&Lower case", "&Mixed case", "&Toggle case", "-", "&Rot13"}));
 }
@@ -65,11 +69,12 @@ TEST_F(EditorTest, RecentFilesSitBetweenTwoSeparatorsAndSurviveARestart)
     Open("a.txt", "a");
     editor->AddRecentFile(dir.Path("a.txt"));
     QStringList texts = MenuTexts(100);
-    EXPECT_EQ(texts.mid(10), QStringList({"&Print\tCtrl+P", "-", "&1 " + dir.Path("a.txt"), "-", "E&xit\tF3"}));
+    EXPECT_EQ(texts.mid(10),
+              QStringList({"&Print\tCtrl+P", "-", "&1 " + dir.Path("a.txt"), "-", "E&xit\tF3"}));
     for (const char *name : {"b.txt", "c.txt", "d.txt", "e.txt"})
         editor->AddRecentFile(dir.Path(name));
     EXPECT_EQ(editor->Action(112)->text(), "&4 " + dir.Path("b.txt")); // a.txt dropped
-    editor->AddRecentFile(dir.Path("C.TXT"));                        // moves c.txt up, no new entry
+    editor->AddRecentFile(dir.Path("C.TXT"));                          // moves c.txt up, no new entry
     EXPECT_EQ(editor->Action(109)->text(), "&1 " + dir.Path("c.txt"));
     EXPECT_EQ(editor->Action(110)->text(), "&2 " + dir.Path("e.txt"));
     Restart();
@@ -133,7 +138,9 @@ TEST_F(EditorTest, MenuStatesOfAWritableDocument)
 TEST_F(EditorTest, FieldItemsOfTheTopDocument)
 {
     Document *doc = Open("f.txt", "x");
-    doc->Fields() << "Subject=Hello" << "To=a=b" << "NoEquals";
+    doc->Fields() << "Subject=Hello"
+                  << "To=a=b"
+                  << "NoEquals";
     for (int i = 0; i < 9; ++i)
         doc->Fields() << QStringLiteral("F%1=v").arg(i);
     editor->MenuAction(400);

@@ -1,14 +1,18 @@
-#include "document/FileExistsForm.h"
 #include "QtPrint.h"
+#include "document/FileExistsForm.h"
 
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
-template <typename T> T *Control(QWidget &form, int id) { return form.findChild<T *>(QString::number(id)); }
+template <typename T> T *Control(QWidget &form, int id)
+{
+    return form.findChild<T *>(QString::number(id));
+}
 
 TEST(FileExistsFormTest, ShowsTheStoredSeparatorAndReturnsTheButtonAndTheChoice)
 {

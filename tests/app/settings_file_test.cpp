@@ -1,10 +1,10 @@
-#include "app/Editor.h"
-#include "app/wIni.h"
-#include "edit/MleWindow.h"
-#include "document/Document.h"
 #include "FakePrompter.h"
 #include "QtPrint.h"
 #include "TempDir.h"
+#include "app/Editor.h"
+#include "app/wIni.h"
+#include "document/Document.h"
+#include "edit/MleWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,16 +12,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-namespace {
+namespace
+{
 
 TEST(SettingsFileTest, EveryEntryHasItsDefaultWithoutAFile)
 {
     TempDir dir;
     wIni ini(dir.Path("KIV.INI"));
     using namespace kiv::Settings;
-    const std::pair<kiv::IntSetting, int> defaults[] = {{WWRAP, 1},   {TABS, 64},  {TILEMODE, 2}, {VIEWMODE, 15},
-                                                        {FCOLOR, -1}, {BCOLOR, -2}, {TBLOC, 2},   {WRAPAT, 78},
-                                                        {INDENT, 4},  {SEPARATOR, 0}};
+    const std::pair<kiv::IntSetting, int> defaults[] = {
+        {WWRAP, 1},   {TABS, 64}, {TILEMODE, 2}, {VIEWMODE, 15}, {FCOLOR, -1},
+        {BCOLOR, -2}, {TBLOC, 2}, {WRAPAT, 78},  {INDENT, 4},    {SEPARATOR, 0}};
     for (const auto &[setting, value] : defaults)
         EXPECT_EQ(ini.Get(setting), value) << setting.name;
     EXPECT_FALSE(ini.HasSize("Main"));
@@ -33,7 +34,7 @@ TEST(SettingsFileTest, IntegersTextsAndRecordsComeBack)
     TempDir dir;
     {
         wIni ini(dir.Path("KIV.INI"));
-        ini.Set(kiv::Settings::TABS, 0x10020); // kept in 16 bits
+        ini.Set(kiv::Settings::TABS, 0x10020);   // kept in 16 bits
         ini.Set(kiv::Settings::FCOLOR, 0x10020); // kept whole
         ini.SetString("DOC1", "/home/me/a b.txt");
         ini.SetData("POPTIONS", QByteArray("\x00\x01\x02", 3));

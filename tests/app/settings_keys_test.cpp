@@ -3,10 +3,12 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
-class SettingsPathTest : public ::testing::Test {
-protected:
+class SettingsPathTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         unsetenv("KIVDATA");

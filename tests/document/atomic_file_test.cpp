@@ -6,12 +6,14 @@
 #include <sstream>
 #include <sys/stat.h>
 
-namespace {
+namespace
+{
 
 namespace fs = std::filesystem;
 
-class AtomicFileTest : public ::testing::Test {
-protected:
+class AtomicFileTest : public ::testing::Test
+{
+  protected:
     void SetUp() override
     {
         dir = fs::temp_directory_path() / ("kiv-atomic-" + std::to_string(::getpid()) + "-" +
@@ -41,7 +43,8 @@ TEST_F(AtomicFileTest, ReplacesKeepingPermissionsAndLeavesNoTemporaryFile)
     ::chmod(file.c_str(), 0640);
     EXPECT_EQ(kiv::WriteFileAtomically(file.string(), "new text"), 0);
     EXPECT_EQ(Read(file), "new text");
-    struct stat st {};
+    struct stat st {
+    };
     ::stat(file.c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);

@@ -5,7 +5,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 TEST(TextFileTest, BytesComeBackUnchanged)
 {
@@ -18,7 +19,8 @@ TEST(TextFileTest, BytesComeBackUnchanged)
         {"crlf", "one\r\ntwo\r\n", kiv::Encoding::Utf8, kiv::LineEnd::CrLf},
         {"no final line end", "one\r\ntwo", kiv::Encoding::Utf8, kiv::LineEnd::CrLf},
         {"lf", "one\ntwo\n", kiv::Encoding::Utf8, kiv::LineEnd::Lf},
-        {"utf8", "gr\xC3\xBC\xC3\x9F \xE2\x82\xAC \xF0\x9F\x98\x80\r\n", kiv::Encoding::Utf8, kiv::LineEnd::CrLf},
+        {"utf8", "gr\xC3\xBC\xC3\x9F \xE2\x82\xAC \xF0\x9F\x98\x80\r\n", kiv::Encoding::Utf8,
+         kiv::LineEnd::CrLf},
         {"latin1", "gr\xFC\xDF\r\nna\xEFve", kiv::Encoding::Latin1, kiv::LineEnd::CrLf},
         {"nul bytes", std::string("a\0b\r\n\0", 6), kiv::Encoding::Utf8, kiv::LineEnd::CrLf},
         {"overlong is not utf8", "\xC0\xAF", kiv::Encoding::Latin1, kiv::LineEnd::CrLf},

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 TEST(ColorTableTest, SwitchValuesPickTablePositions)
 {
@@ -10,10 +11,9 @@ TEST(ColorTableTest, SwitchValuesPickTablePositions)
         const char *value;
         int32_t text, background;
     } cases[] = {
-        {"1E", -1, 14}, // black on brown
-        {"Z", -2, -2},  // Z counts as 0, the missing character too: white on white
-        {"12", -1, 1},
-        {"fa", 15, 10}, // lower-case digits
+        {"1E", -1, 14},                 // black on brown
+        {"Z", -2, -2},                  // Z counts as 0, the missing character too: white on white
+        {"12", -1, 1},  {"fa", 15, 10}, // lower-case digits
         {"", -2, -2},
     };
     for (const auto &c : cases) {
@@ -28,7 +28,12 @@ TEST(ColorTableTest, ReadDecimalLikeTheCommandLine)
     struct Case {
         const char *text;
         long value;
-    } cases[] = {{"", 0}, {"  12x", 12}, {"-5", -5}, {"+7", 7}, {"abc", 0}, {"1234,56", 1234},
+    } cases[] = {{"", 0},
+                 {"  12x", 12},
+                 {"-5", -5},
+                 {"+7", 7},
+                 {"abc", 0},
+                 {"1234,56", 1234},
                  {"99999999999999999999999", 999999999999999999L}};
     for (const auto &c : cases)
         EXPECT_EQ(kiv::ReadDecimal(c.text), c.value) << c.text;

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using F = kiv::StandardFont::Family;
 
@@ -39,7 +40,7 @@ TEST(StandardFontsTest, FontRecordRoundTripsAndKeepsItsLayout)
     font.underline = true;
     const std::string bytes = kiv::EncodeFontRecord(font);
     ASSERT_EQ(bytes.size(), 62u);
-    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 56); // record length
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 56);   // record length
     EXPECT_EQ(static_cast<unsigned char>(bytes[2]), 0x22); // bold | underscore
     EXPECT_EQ(bytes.substr(8, 16), "DejaVu Sans Mono");
     EXPECT_EQ(bytes.substr(56), std::string(6, '\0'));
@@ -55,7 +56,7 @@ TEST(StandardFontsTest, DamagedRecordsAreRefused)
     kiv::FontAttributes font;
     EXPECT_FALSE(kiv::DecodeFontRecord("short", font));
     EXPECT_FALSE(kiv::DecodeFontRecord(std::string(62, '\0'), font)); // no face
-    std::string longFace(62, 'x');                                   // no NUL in the face: 31 bytes kept
+    std::string longFace(62, 'x');                                    // no NUL in the face: 31 bytes kept
     ASSERT_TRUE(kiv::DecodeFontRecord(longFace, font));
     EXPECT_EQ(font.face.size(), 31u);
 }

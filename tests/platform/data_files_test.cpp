@@ -3,16 +3,18 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 struct EnvCase {
     const char *kivdata; // nullptr: not defined
     const char *tovdata;
-    const char *first;   // expected first candidate, nullptr when the environment gives none
+    const char *first; // expected first candidate, nullptr when the environment gives none
 };
 
-class DataFileCandidatesTest : public ::testing::TestWithParam<EnvCase> {
-protected:
+class DataFileCandidatesTest : public ::testing::TestWithParam<EnvCase>
+{
+  protected:
     void TearDown() override
     {
         unsetenv("KIVDATA");

@@ -1,17 +1,18 @@
 #pragma once
 // A main window in a fresh settings directory, with every question answered by a FakePrompter.
-#include "app/Editor.h"
-#include "document/Document.h"
-#include "edit/MleWindow.h"
 #include "FakePrompter.h"
 #include "QtPrint.h"
 #include "TempDir.h"
+#include "app/Editor.h"
+#include "document/Document.h"
+#include "edit/MleWindow.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
 
-class EditorFixture : public ::testing::Test {
-protected:
+class EditorFixture : public ::testing::Test
+{
+  protected:
     void SetUp() override { Start(); }
     void TearDown() override { delete editor; }
 

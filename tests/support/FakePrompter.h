@@ -5,8 +5,9 @@
 #include <QList>
 #include <QStringList>
 
-class FakePrompter final : public Prompter {
-public:
+class FakePrompter final : public Prompter
+{
+  public:
     struct Asked {
         QString title;
         QString text;
@@ -39,8 +40,8 @@ public:
         return button;
     }
 
-    QList<Answer> answers;  // consumed by questions, in order
-    QStringList openFiles;  // what every open dialog returns
+    QList<Answer> answers;   // consumed by questions, in order
+    QStringList openFiles;   // what every open dialog returns
     QStringList saveAsFiles; // consumed by Save As dialogs; empty: cancelled
     QStringList saveAsPresets;
     QList<std::pair<int, int>> fileExistsAnswers; // (button, separator), consumed in order; none: Cancel

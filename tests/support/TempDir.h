@@ -5,8 +5,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
-class TempDir {
-public:
+class TempDir
+{
+  public:
     QString Path(const QString &name) const { return dir_.filePath(name); }
     QString Write(const QString &name, const QByteArray &bytes) const
     {
@@ -21,6 +22,6 @@ public:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
 
-private:
+  private:
     QTemporaryDir dir_;
 };
