@@ -1,5 +1,7 @@
 #include "document/FileExistsForm.h"
 
+#include "app/DialogButton.h"
+
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -7,16 +9,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-namespace
-{
-QPushButton *Button(QWidget *parent, int id, const char *text)
-{
-    auto *b = new QPushButton(QString::fromLatin1(text), parent);
-    b->setObjectName(QString::number(id));
-    return b;
-}
-} // namespace
 
 FileExistsForm::FileExistsForm(QWidget *owner, int &separator)
     : QDialog(owner), separator_(separator), choices_(new QButtonGroup(this))
@@ -28,9 +20,9 @@ FileExistsForm::FileExistsForm(QWidget *owner, int &separator)
     field->setGeometry(0, 0, 2, 2);
     field->setFocusPolicy(Qt::NoFocus);
 
-    auto *append = Button(this, Append, "&Append to existing file");
-    auto *overwrite = Button(this, Overwrite, "&Overwrite existing file");
-    auto *cancel = Button(this, Cancel, "&Cancel");
+    auto *append = DialogButton(this, Append, "&Append to existing file");
+    auto *overwrite = DialogButton(this, Overwrite, "&Overwrite existing file");
+    auto *cancel = DialogButton(this, Cancel, "&Cancel");
     append->setDefault(true);
 
     auto *group = new QGroupBox(QStringLiteral("Append with separator"), this);

@@ -1,5 +1,6 @@
 #include "edit/FormatForm.h"
 
+#include "app/DialogButton.h"
 #include "app/Prompter.h"
 #include "app/SettingsKeys.h"
 #include "app/wIni.h"
@@ -26,13 +27,6 @@ constexpr int JoinIndent = 4;
 // The indent Rewrap passes along; only Indent reads the field.
 constexpr int RewrapIndent = 4;
 
-QPushButton *Button(QWidget *parent, int id, const char *text)
-{
-    auto *b = new QPushButton(QString::fromLatin1(text), parent);
-    b->setObjectName(QString::number(id));
-    return b;
-}
-
 } // namespace
 
 FormatForm::FormatForm(MleWindow &mle, int wrapAt, int indent, wIni &settings, QWidget *owner)
@@ -57,13 +51,13 @@ FormatForm::FormatForm(MleWindow &mle, int wrapAt, int indent, wIni &settings, Q
     quoteBox_->lineEdit()->setMaxLength(QuoteStringLimit);
     quoteBox_->setCurrentText(quote_);
 
-    auto *removeCr = Button(this, RemoveCrButton, "Remove &CR's");
-    auto *removeQuoting = Button(this, RemoveQuotingButton, "Remove &Quoting");
-    auto *rewrap = Button(this, RewrapButton, "&Rewrap ");
-    auto *indentButton = Button(this, IndentButton, "&Indent");
-    auto *addQuoting = Button(this, AddQuotingButton, "&Add quoting");
-    auto *done = Button(this, DoneButton, "Done");
-    auto *help = Button(this, HelpButton, "Help");
+    auto *removeCr = DialogButton(this, RemoveCrButton, "Remove &CR's");
+    auto *removeQuoting = DialogButton(this, RemoveQuotingButton, "Remove &Quoting");
+    auto *rewrap = DialogButton(this, RewrapButton, "&Rewrap ");
+    auto *indentButton = DialogButton(this, IndentButton, "&Indent");
+    auto *addQuoting = DialogButton(this, AddQuotingButton, "&Add quoting");
+    auto *done = DialogButton(this, DoneButton, "Done");
+    auto *help = DialogButton(this, HelpButton, "Help");
     // Enter in a field closes the form with the values typed, rather than rewriting the text.
     for (QPushButton *b : {removeCr, removeQuoting, rewrap, indentButton, addQuoting, help})
         b->setAutoDefault(false);

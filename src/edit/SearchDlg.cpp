@@ -1,23 +1,13 @@
 #include "edit/SearchDlg.h"
 
+#include "app/DialogButton.h"
+
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace
-{
-
-QPushButton *Button(QWidget *parent, int id, const char *text)
-{
-    auto *b = new QPushButton(QString::fromLatin1(text), parent);
-    b->setObjectName(QString::number(id));
-    return b;
-}
-
-} // namespace
 
 SearchDlg::SearchDlg(const QString &search, const QString &replace, bool caseSensitive, QWidget *owner)
     : QDialog(owner), search_(new QLineEdit(search, this)), replace_(new QLineEdit(replace, this)),
@@ -35,10 +25,10 @@ SearchDlg::SearchDlg(const QString &search, const QString &replace, bool caseSen
     fields->addRow(QStringLiteral("Replace:"), replace_);
     fields->addRow(QString(), case_);
 
-    auto *searchButton = Button(this, SearchButton, "&Search");
-    auto *replaceButton = Button(this, ReplaceButton, "&Replace");
-    auto *replaceAllButton = Button(this, ReplaceAllButton, "Replace &All");
-    auto *cancelButton = Button(this, CancelButton, "Cancel");
+    auto *searchButton = DialogButton(this, SearchButton, "&Search");
+    auto *replaceButton = DialogButton(this, ReplaceButton, "&Replace");
+    auto *replaceAllButton = DialogButton(this, ReplaceAllButton, "Replace &All");
+    auto *cancelButton = DialogButton(this, CancelButton, "Cancel");
     searchButton->setDefault(true);
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {searchButton, replaceButton, replaceAllButton, cancelButton})

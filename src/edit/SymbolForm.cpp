@@ -1,5 +1,6 @@
 #include "edit/SymbolForm.h"
 
+#include "app/DialogButton.h"
 #include "app/Prompter.h"
 #include "edit/CodePage437.h"
 
@@ -8,18 +9,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-namespace
-{
-
-QPushButton *Button(QWidget *parent, int id, const char *text)
-{
-    auto *b = new QPushButton(QString::fromLatin1(text), parent);
-    b->setObjectName(QString::number(id));
-    return b;
-}
-
-} // namespace
 
 SymbolForm::SymbolForm(QWidget *owner) : QDialog(owner), table_(new QTableWidget(Rows, Columns, this))
 {
@@ -49,9 +38,9 @@ SymbolForm::SymbolForm(QWidget *owner) : QDialog(owner), table_(new QTableWidget
     const int frame = 2 * table_->frameWidth();
     table_->setFixedSize(cell * Columns + frame, cell * Rows + frame);
 
-    auto *ok = Button(this, OkButton, "OK");
-    auto *cancel = Button(this, CancelButton, "Cancel");
-    auto *help = Button(this, HelpButton, "Help");
+    auto *ok = DialogButton(this, OkButton, "OK");
+    auto *cancel = DialogButton(this, CancelButton, "Cancel");
+    auto *help = DialogButton(this, HelpButton, "Help");
     ok->setDefault(true);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(ok);

@@ -107,4 +107,12 @@ std::vector<std::u16string> SplitRecord(std::u16string_view record)
     }
 }
 
+std::string AsciiUpperCase(std::string word)
+{
+    for (char &c : word)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return word;
+}
+
 } // namespace kiv

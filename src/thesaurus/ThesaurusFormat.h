@@ -49,4 +49,7 @@ std::vector<std::u16string> RecordsOfText(std::u16string_view text);
 // The headword and the synonyms of a record text ("HEAD,SYN,SYN").
 std::vector<std::u16string> SplitRecord(std::u16string_view record);
 
+// The word with its ASCII letters in upper case, as the file stores words.
+std::string AsciiUpperCase(std::string word);
+
 } // namespace kiv

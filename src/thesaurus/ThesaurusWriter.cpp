@@ -1,4 +1,5 @@
 #include "thesaurus/ThesaurusWriter.h"
+#include "thesaurus/ThesaurusFormat.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -10,14 +11,6 @@ namespace kiv
 
 namespace
 {
-
-std::string UpperCase(std::string word)
-{
-    for (char &c : word)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return word;
-}
 
 bool IsStorableWord(const std::string &word)
 {
@@ -38,19 +31,19 @@ std::u16string Widen(const std::string &ascii)
 
 std::string ThesaurusWriter::RecordText(const ThesaurusRecord &record)
 {
-    std::string text = "." + UpperCase(record.headword);
+    std::string text = "." + AsciiUpperCase(record.headword);
     for (const std::string &synonym : record.synonyms)
-        text += "," + UpperCase(synonym);
+        text += "," + AsciiUpperCase(synonym);
     return text;
 }
 
 ThesaurusWriter::AddResult ThesaurusWriter::Add(const ThesaurusRecord &record)
 {
-    const std::string headword = UpperCase(record.headword);
+    const std::string headword = AsciiUpperCase(record.headword);
     if (!IsStorableWord(headword))
         return AddResult::BadWord;
     for (const std::string &synonym : record.synonyms)
-        if (!IsStorableWord(UpperCase(synonym)))
+        if (!IsStorableWord(AsciiUpperCase(synonym)))
             return AddResult::BadWord;
     if (records_ > 0 && headword <= lastHeadword_)
         return AddResult::NotAscending;

@@ -1,4 +1,5 @@
 #include "ThesaurusSelector.h"
+#include "thesaurus/ThesaurusFormat.h"
 
 #include <algorithm>
 #include <limits>
@@ -9,14 +10,6 @@ namespace kiv
 
 namespace
 {
-
-std::string UpperCase(std::string word)
-{
-    for (char &c : word)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return word;
-}
 
 bool IsStorable(const std::string &word)
 {
@@ -44,9 +37,9 @@ ThesaurusSelector::ThesaurusSelector(const std::vector<MythesEntry> &entries)
 
 void ThesaurusSelector::CountWords(const MythesEntry &entry)
 {
-    meanings_[UpperCase(entry.headword)] += entry.meanings;
+    meanings_[AsciiUpperCase(entry.headword)] += entry.meanings;
     for (const MythesTerm &term : entry.terms)
-        ++mentions_[UpperCase(term.text)];
+        ++mentions_[AsciiUpperCase(term.text)];
 }
 
 int ThesaurusSelector::Commonness(const std::string &word) const
@@ -62,7 +55,7 @@ int ThesaurusSelector::Commonness(const std::string &word) const
 // Entries whose headwords differ only in case ("march", "March") make one record.
 void ThesaurusSelector::AddEntry(const MythesEntry &entry)
 {
-    const std::string headword = UpperCase(entry.headword);
+    const std::string headword = AsciiUpperCase(entry.headword);
     if (!IsStorable(headword))
         return;
     Candidate &candidate = candidates_[headword];
@@ -73,7 +66,7 @@ void ThesaurusSelector::AddEntry(const MythesEntry &entry)
     for (const MythesTerm &term : entry.terms) {
         if (term.kind == TermKind::Antonym)
             continue;
-        const std::string synonym = UpperCase(term.text);
+        const std::string synonym = AsciiUpperCase(term.text);
         if (synonym == headword || !IsStorable(synonym))
             continue;
         const bool generic = term.kind == TermKind::Generic;
@@ -110,7 +103,7 @@ void ThesaurusSelector::LimitHeadwords(const std::vector<std::string> &words)
     allowed_.clear();
     for (const std::string &word : words)
         if (IsEverydayWord(word))
-            allowed_.insert(UpperCase(word));
+            allowed_.insert(AsciiUpperCase(word));
 }
 
 // Single words before phrases, then the most common first. Adverbs and verbs have fewer and
