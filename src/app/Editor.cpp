@@ -2,6 +2,7 @@
 
 #include "app/AcceleratorTable.h"
 #include "app/CommandEvent.h"
+#include "app/MainMenu.h"
 #include "app/MenuTable.h"
 #include "app/Prompter.h"
 #include "chrome/StatusBar.h"
@@ -30,15 +31,6 @@ namespace
 
 Editor *instance = nullptr;
 const QString kCaption = QStringLiteral("Kivet Editor v0.99C");
-
-// Menu texts mark the mnemonic with "~"; Qt marks it with "&".
-QString MenuText(const char *text)
-{
-    QString s = QString::fromUtf8(text);
-    s.replace(QLatin1Char('&'), QLatin1String("&&"));
-    s.replace(QLatin1Char('~'), QLatin1Char('&'));
-    return s;
-}
 
 } // namespace
 
@@ -109,7 +101,7 @@ Editor::Editor(const QString &settingsPath) : ini_(std::make_unique<wIni>(settin
     setCentralWidget(desktop_);
     connect(desktop_, &QMdiArea::subWindowActivated, this, &Editor::OnSubWindowActivated);
 
-    BuildMenus();
+    menu_ = new MainMenu(*this);
     // Recent files, read until the first missing key.
     std::array<std::string, kiv::RecentFiles::Slots> stored;
     int count = 0;
@@ -120,7 +112,6 @@ Editor::Editor(const QString &settingsPath) : ini_(std::make_unique<wIni>(settin
     }
     recent_.Load(stored, count);
     RebuildRecentMenu();
-    BuildDateTimeItems();
 
     placementRestored_ = ini_->RestoreWindow(this, kiv::Settings::MainSection);
     if (!placementRestored_)
@@ -143,70 +134,6 @@ Editor::~Editor()
         instance = nullptr;
 }
 
-void Editor::BuildMenus()
-{
-    for (const auto &entry : kiv::MenuTree()) {
-        QMenu *parentMenu = entry.parent ? menus_.value(entry.parent) : nullptr;
-        if (entry.number == 0) {
-            QAction *sep = parentMenu->addSeparator();
-            if (entry.parent == 100)
-                exitSeparator_ = sep; // the last separator of File sits above Exit
-            continue;
-        }
-        const bool isPulldown =
-            std::any_of(kiv::MenuTree().begin(), kiv::MenuTree().end(),
-                        [&](const kiv::MenuEntry &e) { return e.parent == entry.number; }) ||
-            entry.number == 401 || entry.number % 100 == 0;
-        if (isPulldown) {
-            QMenu *menu = parentMenu ? parentMenu->addMenu(MenuText(entry.text))
-                                     : menuBar()->addMenu(MenuText(entry.text));
-            menu->setObjectName(QString::number(entry.number));
-            menu->menuAction()->setData(entry.number);
-            menus_.insert(entry.number, menu);
-            actions_.insert(entry.number, menu->menuAction());
-            const int number = entry.number;
-            connect(menu, &QMenu::aboutToShow, this, [this, number] { MenuAction(number); });
-            continue;
-        }
-        QAction *action = parentMenu->addAction(MenuText(entry.text));
-        action->setData(entry.number);
-        action->setObjectName(QString::number(entry.number));
-        const int number = entry.number;
-        connect(action, &QAction::triggered, this, [this, number] { MenuCommand(number); });
-        actions_.insert(entry.number, action);
-    }
-    for (int n : {302, 303, 304, 305, 320, 321, 322, 323, 324, 704, 705, 706})
-        actions_.value(n)->setCheckable(true);
-}
-
-void Editor::BuildDateTimeItems()
-{
-    // The labels show the date and time of start-up for the whole run.
-    const std::u16string dateSep = LocaleDateSeparator().toStdU16String();
-    const std::u16string timeSep = LocaleTimeSeparator().toStdU16String();
-    const QDateTime now = QDateTime::currentDateTime();
-    std::tm when{};
-    when.tm_year = now.date().year() - 1900;
-    when.tm_mon = now.date().month() - 1;
-    when.tm_mday = now.date().day();
-    when.tm_wday = now.date().dayOfWeek() % 7;
-    when.tm_hour = now.time().hour();
-    when.tm_min = now.time().minute();
-    QMenu *menu = menus_.value(401);
-    for (int n = 1; n <= kiv::DateTimeFormatCount; ++n) {
-        const QString label = QString::fromStdU16String(kiv::FormatDateTime(n, when, dateSep, timeSep));
-        QString text = QStringLiteral("&%1 - %2").arg(n).arg(label);
-        QAction *action = menu->addAction(text);
-        const int number = kiv::FirstDateTimeCommand + n - 1;
-        action->setData(number);
-        action->setObjectName(QString::number(number));
-        connect(action, &QAction::triggered, this, [this, number] { MenuCommand(number); });
-        actions_.insert(number, action);
-        if (n == 9)
-            menu->addSeparator();
-    }
-}
-
 void Editor::InstallAccelerators()
 {
     for (const auto &a : kiv::AcceleratorTable()) {
@@ -224,23 +151,23 @@ void Editor::ReadSettings()
     using namespace kiv;
     toolBarLocation_ = ini_->Get(Settings::TBLOC);
     viewMode_ = ini_->Get(Settings::VIEWMODE);
-    if (QAction *a = actions_.value(319 + toolBarLocation_))
+    if (QAction *a = Action(319 + toolBarLocation_))
         a->setChecked(true);
-    actions_.value(302)->setChecked(viewMode_ & 4);
+    Action(302)->setChecked(viewMode_ & 4);
     statusBar_->setVisible(viewMode_ & 4);
-    actions_.value(320)->setChecked(viewMode_ & 2);
+    Action(320)->setChecked(viewMode_ & 2);
     textColor_ = ini_->Get(Settings::FCOLOR);
     backgroundColor_ = ini_->Get(Settings::BCOLOR);
     wordWrap_ = ini_->Get(Settings::WWRAP) != 0;
-    actions_.value(704)->setChecked(wordWrap_);
+    Action(704)->setChecked(wordWrap_);
     tileMode_ = ini_->Get(Settings::TILEMODE);
-    if (QAction *a = actions_.value(303 + tileMode_))
+    if (QAction *a = Action(303 + tileMode_))
         a->setChecked(true);
     tabStop_ = ini_->Get(Settings::TABS);
     if (!FontFromStoredRecord(ini_->GetData(Settings::WFONT), documentFont_))
         documentFont_ = FontForStandard(kiv::StandardFontFor(0));
-    actions_.value(705)->setChecked(viewMode_ & 1);
-    actions_.value(706)->setChecked(viewMode_ & 8);
+    Action(705)->setChecked(viewMode_ & 1);
+    Action(706)->setChecked(viewMode_ & 8);
     applyToSelected_ = false;
     printOptions_ = ini_->GetData(Settings::POPTIONS);
     wrapAt_ = ini_->Get(Settings::WRAPAT);
@@ -351,61 +278,13 @@ void Editor::PromoteRecentFile(int slot)
 
 void Editor::RebuildRecentMenu()
 {
-    QMenu *file = menus_.value(100);
-    qDeleteAll(recentActions_);
-    recentActions_.clear();
-    if (recent_.Count() > 0 && !recentSeparator_) {
-        recentSeparator_ = new QAction(this);
-        recentSeparator_->setSeparator(true);
-        file->insertAction(exitSeparator_, recentSeparator_);
-    }
-    for (int n = 1; n <= recent_.Count(); ++n) {
-        const QString path = QString::fromStdString(recent_.At(n - 1));
-        auto *action =
-            new QAction(QStringLiteral("&%1 %2").arg(n).arg(QString(path).replace('&', "&&")), file);
-        const int number = kiv::FirstRecentCommand + n - 1;
-        action->setData(number);
-        action->setObjectName(QString::number(number));
-        connect(action, &QAction::triggered, this, [this, number] { MenuCommand(number); });
-        file->insertAction(exitSeparator_, action);
-        recentActions_.append(action);
-        actions_.insert(number, action);
-        ini_->SetString(kiv::RecentFileKey(n).c_str(), path);
-    }
-    for (int n = recent_.Count() + 1; n <= kiv::RecentFiles::Slots; ++n)
-        actions_.remove(kiv::FirstRecentCommand + n - 1);
+    menu_->RebuildRecent(recent_, *ini_);
 }
 
 void Editor::RebuildFieldItems()
 {
-    QMenu *insert = menus_.value(400);
-    for (QAction *a : fieldActions_)
-        actions_.remove(a->data().toInt());
-    qDeleteAll(fieldActions_);
-    fieldActions_.clear();
-    Document *doc = TopDocument();
-    if (!doc)
-        return;
-    const QStringList &fields = doc->Fields();
-    for (int i = 0; i < fields.size() && i <= kiv::LastFieldCommand - kiv::FirstFieldCommand; ++i) {
-        QString label = fields[i].left(80);
-        label =
-            label.left(label.indexOf(QLatin1Char('=')) < 0 ? label.size() : label.indexOf(QLatin1Char('=')));
-        label.replace(QLatin1Char('&'), QLatin1String("&&"));
-        if (i < 10)
-            label += QStringLiteral("\tCtrl+%1").arg(i < 9 ? QChar('1' + i) : QChar('0'));
-        auto *action = new QAction(label, insert);
-        const int number = kiv::FirstFieldCommand + i;
-        action->setData(number);
-        action->setObjectName(QString::number(number));
-        connect(action, &QAction::triggered, this, [this, number] { MenuCommand(number); });
-        insert->addAction(action);
-        fieldActions_.append(action);
-        actions_.insert(number, action);
-    }
+    menu_->RebuildFieldItems(TopDocument());
 }
-
-// ---- menu states ----
 
 bool Editor::HasDocumentSelection() const
 {
@@ -418,99 +297,17 @@ bool Editor::HasDocumentSelection() const
 
 void Editor::MenuAction(int pulldown)
 {
-    if (pulldown % 100 != 0)
-        return;
-    Document *doc = TopDocument();
-    const bool hasDoc = doc != nullptr;
-    const bool readOnly = !hasDoc || doc->Mle()->GetReadOnly();
-    auto enable = [this](int number, bool on) {
-        if (QAction *a = actions_.value(number))
-            a->setEnabled(on);
-    };
-    switch (pulldown) {
-    case 100:
-        for (int n = 103; n <= 108; ++n)
-            if (n != 104)
-                enable(n, hasDoc);
-        break;
-    case 200: {
-        for (int n = 201; n <= 212; ++n)
-            enable(n, hasDoc);
-        if (!hasDoc)
-            break;
-        const bool selection = HasDocumentSelection();
-        enable(211, true);
-        for (int n = 202; n <= 207; ++n)
-            enable(n, selection);
-        if (readOnly) {
-            for (int n : {201, 202, 205, 206, 207, 212})
-                enable(n, false);
-        } else {
-            const bool clipboardText = !QApplication::clipboard()->text().isEmpty();
-            enable(205, clipboardText);
-            enable(206, clipboardText);
-            enable(201, doc->Mle()->GetUndoStatus());
-        }
-        enable(204, true);
-        enable(209, !searchText_.isEmpty());
-        break;
-    }
-    case 400:
-        if (hasDoc)
-            RebuildFieldItems();
-        for (int n = 401; n <= kiv::LastFieldCommand; ++n)
-            enable(n, !readOnly);
-        break;
-    case 500: {
-        bool selection = HasDocumentSelection();
-        if (hasDoc && !selection)
-            selection = doc->Mle()->SelectParagraph();
-        for (int n = 501; n <= 515; ++n)
-            enable(n, !readOnly && selection);
-        break;
-    }
-    case 600:
-        for (int n = 601; n <= 603; ++n)
-            enable(n, hasDoc);
-        enable(605, HasDocumentSelection());
-        break;
-    case 800:
-        enable(801, hasDoc);
-        enable(802, hasDoc);
-        RebuildWindowList();
-        break;
-    default:
-        break;
-    }
+    menu_->UpdateStates(pulldown);
 }
 
-void Editor::RebuildWindowList()
+QAction *Editor::Action(int command) const
 {
-    QMenu *window = menus_.value(800);
-    for (QAction *a : windowActions_)
-        actions_.remove(a->data().toInt());
-    qDeleteAll(windowActions_);
-    windowActions_.clear();
-    const QList<Document *> docs = Documents();
-    Document *top = TopDocument();
-    for (int i = 0; i < docs.size() && i < 9; ++i) {
-        const bool more = i == 8 && docs.size() > 8;
-        const QString text =
-            more ? QStringLiteral("&9. More")
-                 : QStringLiteral("&%1. %2").arg(i + 1).arg(docs[i]->Caption().replace('&', "&&"));
-        auto *action = new QAction(text, window);
-        const int number = kiv::FirstWindowCommand + i;
-        action->setData(number);
-        action->setObjectName(QString::number(number));
-        if (!more) {
-            action->setCheckable(true);
-            action->setChecked(docs[i] == top);
-        }
-        connect(action, &QAction::triggered, this, [this, number] { MenuCommand(number); });
-        window->addAction(action);
-        windowActions_.append(action);
-        actions_.insert(number, action);
-    }
+    return menu_->Action(command);
+}
+
+QMenu *Editor::Menu(int number) const
+{
+    return menu_->Menu(number);
 }
 
 void Editor::ShowWindowListDialog()
@@ -639,7 +436,7 @@ void Editor::StoreViewMode()
 
 void Editor::CmdViewToggle(int command)
 {
-    QAction *item = actions_.value(command);
+    QAction *item = Action(command);
     item->setChecked(!item->isChecked());
     switch (command) {
     case 302:
@@ -664,7 +461,7 @@ void Editor::CmdWordWrap(int)
     wordWrap_ = !wordWrap_;
     for (Document *doc : Documents())
         doc->Mle()->SetWrap(wordWrap_);
-    actions_.value(704)->setChecked(wordWrap_);
+    Action(704)->setChecked(wordWrap_);
     ini_->Set(kiv::Settings::WWRAP, wordWrap_ ? 1 : 0);
 }
 
@@ -833,9 +630,9 @@ void Editor::CmdSaveAllAndExit(int)
 
 void Editor::CmdTileMode(int command)
 {
-    actions_.value(303 + tileMode_)->setChecked(false);
+    Action(303 + tileMode_)->setChecked(false);
     tileMode_ = command - 303;
-    actions_.value(command)->setChecked(true);
+    Action(command)->setChecked(true);
     ini_->Set(kiv::Settings::TILEMODE, tileMode_);
     TileDocuments();
 }

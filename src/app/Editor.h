@@ -18,6 +18,7 @@ class QAction;
 class StatusBar;
 class RemoteControl;
 class TextCommands;
+class MainMenu;
 
 class Editor final : public QMainWindow
 {
@@ -86,8 +87,10 @@ class Editor final : public QMainWindow
     bool QuitPosted() const { return quitPosted_; }
 
     // The menu action of a command number (null when the menus hold none).
-    QAction *Action(int command) const { return actions_.value(command); }
-    QMenu *Menu(int number) const { return menus_.value(number); }
+    QAction *Action(int command) const;
+    QMenu *Menu(int number) const;
+    // Whether the top document has a selection.
+    bool HasDocumentSelection() const;
     // Runs the state rules of a pull-down, as when it opens.
     void MenuAction(int pulldown);
 
@@ -99,17 +102,13 @@ class Editor final : public QMainWindow
     void customEvent(QEvent *event) override;
 
   private:
-    void BuildMenus();
-    void BuildDateTimeItems();
     void InstallAccelerators();
     void ReadSettings();
     void StoreWindowPlacement();
     void OnSubWindowActivated(QMdiSubWindow *window);
-    void RebuildWindowList();
     void ShowWindowListDialog();
     void ActivateDocument(Document *doc);
     void OpenDialog(bool readOnly);
-    bool HasDocumentSelection() const;
 
     // Command handlers, reached through the dispatch table.
     void CmdNew(int);
@@ -160,15 +159,9 @@ class Editor final : public QMainWindow
     std::unique_ptr<wIni> ini_;
     RemoteControl *remote_ = nullptr;
     TextCommands *text_ = nullptr;
+    MainMenu *menu_ = nullptr;
     QMdiArea *desktop_ = nullptr;
     StatusBar *statusBar_ = nullptr;
-    QMap<int, QAction *> actions_;
-    QMap<int, QMenu *> menus_;
-    QAction *recentSeparator_ = nullptr;
-    QAction *exitSeparator_ = nullptr;
-    QList<QAction *> recentActions_;
-    QList<QAction *> fieldActions_;
-    QList<QAction *> windowActions_;
 
     QString caption_;
     int textColor_ = 0;

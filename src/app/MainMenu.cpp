@@ -1,0 +1,233 @@
+#include "app/MainMenu.h"
+
+#include "app/Editor.h"
+#include "app/MenuTable.h"
+#include "edit/DateTimeFormat.h"
+#include "edit/LocaleSeparators.h"
+#include "edit/MleWindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace
+{
+
+// Menu texts mark the mnemonic with "~"; Qt marks it with "&".
+QString MenuText(const char *text)
+{
+    QString s = QString::fromUtf8(text);
+    s.replace(QLatin1Char('&'), QLatin1String("&&"));
+    s.replace(QLatin1Char('~'), QLatin1Char('&'));
+    return s;
+}
+
+} // namespace
+
+MainMenu::MainMenu(Editor &editor) : QObject(&editor), editor_(editor)
+{
+    BuildMenus();
+    BuildDateTimeItems();
+}
+
+QAction *MainMenu::AddCommand(QMenu *menu, int number, const QString &text, QAction *before)
+{
+    auto *action = new QAction(text, menu);
+    action->setData(number);
+    action->setObjectName(QString::number(number));
+    connect(action, &QAction::triggered, this, [this, number] { editor_.MenuCommand(number); });
+    menu->insertAction(before, action);
+    actions_.insert(number, action);
+    return action;
+}
+
+void MainMenu::BuildMenus()
+{
+    for (const auto &entry : kiv::MenuTree()) {
+        QMenu *parentMenu = entry.parent ? menus_.value(entry.parent) : nullptr;
+        if (entry.number == 0) {
+            QAction *sep = parentMenu->addSeparator();
+            if (entry.parent == 100)
+                exitSeparator_ = sep; // the last separator of File sits above Exit
+            continue;
+        }
+        const bool isPulldown =
+            std::any_of(kiv::MenuTree().begin(), kiv::MenuTree().end(),
+                        [&](const kiv::MenuEntry &e) { return e.parent == entry.number; }) ||
+            entry.number == 401 || entry.number % 100 == 0;
+        if (isPulldown) {
+            QMenu *menu = parentMenu ? parentMenu->addMenu(MenuText(entry.text))
+                                     : editor_.menuBar()->addMenu(MenuText(entry.text));
+            menu->setObjectName(QString::number(entry.number));
+            menu->menuAction()->setData(entry.number);
+            menus_.insert(entry.number, menu);
+            actions_.insert(entry.number, menu->menuAction());
+            const int number = entry.number;
+            connect(menu, &QMenu::aboutToShow, this, [this, number] { UpdateStates(number); });
+            continue;
+        }
+        AddCommand(parentMenu, entry.number, MenuText(entry.text));
+    }
+    for (int n : {302, 303, 304, 305, 320, 321, 322, 323, 324, 704, 705, 706})
+        actions_.value(n)->setCheckable(true);
+}
+
+void MainMenu::BuildDateTimeItems()
+{
+    // The labels show the date and time of start-up for the whole run.
+    const std::u16string dateSep = LocaleDateSeparator().toStdU16String();
+    const std::u16string timeSep = LocaleTimeSeparator().toStdU16String();
+    const QDateTime now = QDateTime::currentDateTime();
+    std::tm when{};
+    when.tm_year = now.date().year() - 1900;
+    when.tm_mon = now.date().month() - 1;
+    when.tm_mday = now.date().day();
+    when.tm_wday = now.date().dayOfWeek() % 7;
+    when.tm_hour = now.time().hour();
+    when.tm_min = now.time().minute();
+    QMenu *menu = menus_.value(401);
+    for (int n = 1; n <= kiv::DateTimeFormatCount; ++n) {
+        const QString label = QString::fromStdU16String(kiv::FormatDateTime(n, when, dateSep, timeSep));
+        QString text = QStringLiteral("&%1 - %2").arg(n).arg(label);
+        AddCommand(menu, kiv::FirstDateTimeCommand + n - 1, text);
+        if (n == 9)
+            menu->addSeparator();
+    }
+}
+
+void MainMenu::RebuildRecent(const kiv::RecentFiles &recent, wIni &ini)
+{
+    QMenu *file = menus_.value(100);
+    qDeleteAll(recentActions_);
+    recentActions_.clear();
+    if (recent.Count() > 0 && !recentSeparator_) {
+        recentSeparator_ = new QAction(file);
+        recentSeparator_->setSeparator(true);
+        file->insertAction(exitSeparator_, recentSeparator_);
+    }
+    for (int n = 1; n <= recent.Count(); ++n) {
+        const QString path = QString::fromStdString(recent.At(n - 1));
+        recentActions_.append(AddCommand(
+            file, kiv::FirstRecentCommand + n - 1,
+            QStringLiteral("&%1 %2").arg(n).arg(QString(path).replace('&', "&&")), exitSeparator_));
+        ini.SetString(kiv::RecentFileKey(n).c_str(), path);
+    }
+    for (int n = recent.Count() + 1; n <= kiv::RecentFiles::Slots; ++n)
+        actions_.remove(kiv::FirstRecentCommand + n - 1);
+}
+
+void MainMenu::RebuildFieldItems(Document *doc)
+{
+    QMenu *insert = menus_.value(400);
+    for (QAction *a : fieldActions_)
+        actions_.remove(a->data().toInt());
+    qDeleteAll(fieldActions_);
+    fieldActions_.clear();
+    if (!doc)
+        return;
+    const QStringList &fields = doc->Fields();
+    for (int i = 0; i < fields.size() && i <= kiv::LastFieldCommand - kiv::FirstFieldCommand; ++i) {
+        QString label = fields[i].left(80);
+        label =
+            label.left(label.indexOf(QLatin1Char('=')) < 0 ? label.size() : label.indexOf(QLatin1Char('=')));
+        label.replace(QLatin1Char('&'), QLatin1String("&&"));
+        if (i < 10)
+            label += QStringLiteral("\tCtrl+%1").arg(i < 9 ? QChar('1' + i) : QChar('0'));
+        fieldActions_.append(AddCommand(insert, kiv::FirstFieldCommand + i, label));
+    }
+}
+
+// ---- menu states ----
+
+void MainMenu::UpdateStates(int pulldown)
+{
+    if (pulldown % 100 != 0)
+        return;
+    Document *doc = editor_.TopDocument();
+    const bool hasDoc = doc != nullptr;
+    const bool readOnly = !hasDoc || doc->Mle()->GetReadOnly();
+    auto enable = [this](int number, bool on) {
+        if (QAction *a = actions_.value(number))
+            a->setEnabled(on);
+    };
+    switch (pulldown) {
+    case 100:
+        for (int n = 103; n <= 108; ++n)
+            if (n != 104)
+                enable(n, hasDoc);
+        break;
+    case 200: {
+        for (int n = 201; n <= 212; ++n)
+            enable(n, hasDoc);
+        if (!hasDoc)
+            break;
+        const bool selection = editor_.HasDocumentSelection();
+        enable(211, true);
+        for (int n = 202; n <= 207; ++n)
+            enable(n, selection);
+        if (readOnly) {
+            for (int n : {201, 202, 205, 206, 207, 212})
+                enable(n, false);
+        } else {
+            const bool clipboardText = !QApplication::clipboard()->text().isEmpty();
+            enable(205, clipboardText);
+            enable(206, clipboardText);
+            enable(201, doc->Mle()->GetUndoStatus());
+        }
+        enable(204, true);
+        enable(209, !editor_.SearchText().isEmpty());
+        break;
+    }
+    case 400:
+        if (hasDoc)
+            RebuildFieldItems(doc);
+        for (int n = 401; n <= kiv::LastFieldCommand; ++n)
+            enable(n, !readOnly);
+        break;
+    case 500: {
+        bool selection = editor_.HasDocumentSelection();
+        if (hasDoc && !selection)
+            selection = doc->Mle()->SelectParagraph();
+        for (int n = 501; n <= 515; ++n)
+            enable(n, !readOnly && selection);
+        break;
+    }
+    case 600:
+        for (int n = 601; n <= 603; ++n)
+            enable(n, hasDoc);
+        enable(605, editor_.HasDocumentSelection());
+        break;
+    case 800:
+        enable(801, hasDoc);
+        enable(802, hasDoc);
+        RebuildWindowList();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainMenu::RebuildWindowList()
+{
+    QMenu *window = menus_.value(800);
+    for (QAction *a : windowActions_)
+        actions_.remove(a->data().toInt());
+    qDeleteAll(windowActions_);
+    windowActions_.clear();
+    const QList<Document *> docs = editor_.Documents();
+    Document *top = editor_.TopDocument();
+    for (int i = 0; i < docs.size() && i < 9; ++i) {
+        const bool more = i == 8 && docs.size() > 8;
+        const QString text =
+            more ? QStringLiteral("&9. More")
+                 : QStringLiteral("&%1. %2").arg(i + 1).arg(docs[i]->Caption().replace('&', "&&"));
+        QAction *action = AddCommand(window, kiv::FirstWindowCommand + i, text);
+        if (!more) {
+            action->setCheckable(true);
+            action->setChecked(docs[i] == top);
+        }
+        windowActions_.append(action);
+    }
+}
