@@ -1,5 +1,7 @@
 #include "document/TextFile.h"
 
+#include "document/Utf8.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -11,67 +13,6 @@ namespace kiv
 
 namespace
 {
-
-// Length of the UTF-8 sequence at p and its code point, or 0 when it is not valid UTF-8.
-size_t Utf8Sequence(const unsigned char *p, const unsigned char *end, char32_t &cp)
-{
-    const unsigned char c = p[0];
-    if (c < 0x80) {
-        cp = c;
-        return 1;
-    }
-    size_t n;
-    char32_t min;
-    if ((c & 0xE0) == 0xC0) {
-        n = 2, cp = c & 0x1F, min = 0x80;
-    } else if ((c & 0xF0) == 0xE0) {
-        n = 3, cp = c & 0x0F, min = 0x800;
-    } else if ((c & 0xF8) == 0xF0) {
-        n = 4, cp = c & 0x07, min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (static_cast<size_t>(end - p) < n)
-        return 0;
-    for (size_t i = 1; i < n; ++i) {
-        if ((p[i] & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (p[i] & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return n;
-}
-
-void AppendUtf16(std::u16string &out, char32_t cp)
-{
-    if (cp < 0x10000) {
-        out.push_back(static_cast<char16_t>(cp));
-    } else {
-        cp -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    }
-}
-
-void AppendUtf8(std::string &out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
 
 LineEnd DetectLineEnd(std::string_view bytes)
 {
@@ -85,18 +26,16 @@ LineEnd DetectLineEnd(std::string_view bytes)
 
 bool IsValidUtf8(std::string_view bytes)
 {
-    auto p = reinterpret_cast<const unsigned char *>(bytes.data());
-    const auto end = p + bytes.size();
     char32_t cp;
-    while (p < end) {
-        if (*p < 0x80) {
-            ++p;
+    for (size_t i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
             continue;
         }
-        const size_t n = Utf8Sequence(p, end, cp);
+        const size_t n = DecodeUtf8(bytes, i, cp);
         if (n == 0)
             return false;
-        p += n;
+        i += n;
     }
     return true;
 }
@@ -117,7 +56,8 @@ DecodedText DecodeText(std::string_view bytes)
             out.text.push_back(*p++);
         } else {
             char32_t cp = 0;
-            p += Utf8Sequence(p, end, cp);
+            const size_t at = static_cast<size_t>(p - reinterpret_cast<const unsigned char *>(bytes.data()));
+            p += DecodeUtf8(bytes, at, cp);
             AppendUtf16(out.text, cp);
         }
     }
