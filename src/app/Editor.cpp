@@ -151,27 +151,19 @@ void Editor::ReadSettings()
     using namespace kiv;
     toolBarLocation_ = ini_->Get(Settings::TBLOC);
     viewMode_ = ini_->Get(Settings::VIEWMODE);
-    if (QAction *a = Action(319 + toolBarLocation_))
-        a->setChecked(true);
-    Action(302)->setChecked(viewMode_ & 4);
     statusBar_->setVisible(viewMode_ & 4);
-    Action(320)->setChecked(viewMode_ & 2);
     textColor_ = ini_->Get(Settings::FCOLOR);
     backgroundColor_ = ini_->Get(Settings::BCOLOR);
     wordWrap_ = ini_->Get(Settings::WWRAP) != 0;
-    Action(704)->setChecked(wordWrap_);
     tileMode_ = ini_->Get(Settings::TILEMODE);
-    if (QAction *a = Action(303 + tileMode_))
-        a->setChecked(true);
     tabStop_ = ini_->Get(Settings::TABS);
     if (!FontFromStoredRecord(ini_->GetData(Settings::WFONT), documentFont_))
         documentFont_ = FontForStandard(kiv::StandardFontFor(0));
-    Action(705)->setChecked(viewMode_ & 1);
-    Action(706)->setChecked(viewMode_ & 8);
     applyToSelected_ = false;
     printOptions_ = ini_->GetData(Settings::POPTIONS);
     wrapAt_ = ini_->Get(Settings::WRAPAT);
     indent_ = ini_->Get(Settings::INDENT);
+    menu_->RefreshChecks();
 }
 
 void Editor::SetDefaultColors(const std::string &value)
@@ -328,9 +320,14 @@ void Editor::ShowWindowListDialog()
 
 void Editor::MenuCommand(int command)
 {
+    if (commandWatcher && commandWatcher(command))
+        return;
     for (const Route &r : routes_)
         if (command >= r.first && command <= r.last) {
             (this->*r.handler)(command);
+            // Handlers change only the state; the check marks follow it, also where Qt has
+            // already flipped the mark of the item that was chosen.
+            menu_->RefreshChecks();
             return;
         }
 }
@@ -434,18 +431,18 @@ void Editor::StoreViewMode()
     ini_->Set(kiv::Settings::VIEWMODE, viewMode_);
 }
 
+// Each toggle flips its flag of VIEWMODE: 4 the status bar, 1 bottom scroll bars for documents
+// opened from now on, 8 automatic border adjustment.
 void Editor::CmdViewToggle(int command)
 {
-    QAction *item = Action(command);
-    item->setChecked(!item->isChecked());
     switch (command) {
     case 302:
         // Positions are still tracked while the bar is hidden; it shows the current one again.
-        statusBar_->setVisible(item->isChecked());
-        viewMode_ = item->isChecked() ? viewMode_ | 4 : viewMode_ & ~4;
+        viewMode_ ^= 4;
+        statusBar_->setVisible(viewMode_ & 4);
         break;
     case 705:
-        viewMode_ = item->isChecked() ? viewMode_ | 1 : viewMode_ & ~1;
+        viewMode_ ^= 1;
         break;
     case 706:
         viewMode_ ^= 8;
@@ -461,7 +458,6 @@ void Editor::CmdWordWrap(int)
     wordWrap_ = !wordWrap_;
     for (Document *doc : Documents())
         doc->Mle()->SetWrap(wordWrap_);
-    Action(704)->setChecked(wordWrap_);
     ini_->Set(kiv::Settings::WWRAP, wordWrap_ ? 1 : 0);
 }
 
@@ -630,9 +626,7 @@ void Editor::CmdSaveAllAndExit(int)
 
 void Editor::CmdTileMode(int command)
 {
-    Action(303 + tileMode_)->setChecked(false);
     tileMode_ = command - 303;
-    Action(command)->setChecked(true);
     ini_->Set(kiv::Settings::TILEMODE, tileMode_);
     TileDocuments();
 }
@@ -667,7 +661,9 @@ void Editor::CmdWindowList(int command)
 {
     const QList<Document *> docs = Documents();
     const int index = command - kiv::FirstWindowCommand;
-    if (command == kiv::MoreWindowsCommand && docs.size() > 9) {
+    // With nine documents or more the ninth item is "9. More": it opens the list of all of them.
+    if (command == kiv::MoreWindowsCommand &&
+        docs.size() > kiv::MoreWindowsCommand - kiv::FirstWindowCommand) {
         ShowWindowListDialog();
         return;
     }

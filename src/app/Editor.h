@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class QMdiArea;
@@ -32,6 +33,9 @@ class Editor final : public QMainWindow
 
     // Carries out a command number from a menu, an accelerator or a button.
     void MenuCommand(int command);
+    // Sees every command number before it is carried out; answering true keeps it from running.
+    // Lets tests follow keys and items to the commands they reach.
+    std::function<bool(int command)> commandWatcher;
 
     QMdiArea *Desktop() const { return desktop_; }
     StatusBar *StatusBarWidget() const { return statusBar_; }
@@ -54,6 +58,7 @@ class Editor final : public QMainWindow
     bool WordWrap() const { return wordWrap_; }
     int ViewMode() const { return viewMode_; }
     int TileMode() const { return tileMode_; }
+    int ToolBarLocation() const { return toolBarLocation_; }
     void SetDefaultColors(const std::string &value);
     void SetDefaultFont(long number);
 

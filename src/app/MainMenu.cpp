@@ -24,6 +24,24 @@ QString MenuText(const char *text)
     return s;
 }
 
+// The items with a check mark and the state each one shows. To add one, add a row: the item is
+// made checkable and its mark follows the state; its handler changes only the state.
+struct CheckRule {
+    int first;
+    int last;
+    bool (*checked)(const Editor &editor, int command);
+};
+
+constexpr CheckRule kCheckRules[] = {
+    {302, 302, [](const Editor &e, int) { return (e.ViewMode() & 4) != 0; }},
+    {303, 305, [](const Editor &e, int command) { return e.TileMode() == command - 303; }},
+    {320, 320, [](const Editor &e, int) { return (e.ViewMode() & 2) != 0; }},
+    {321, 324, [](const Editor &e, int command) { return e.ToolBarLocation() == command - 319; }},
+    {704, 704, [](const Editor &e, int) { return e.WordWrap(); }},
+    {705, 705, [](const Editor &e, int) { return (e.ViewMode() & 1) != 0; }},
+    {706, 706, [](const Editor &e, int) { return (e.ViewMode() & 8) != 0; }},
+};
+
 } // namespace
 
 MainMenu::MainMenu(Editor &editor) : QObject(&editor), editor_(editor)
@@ -70,8 +88,23 @@ void MainMenu::BuildMenus()
         }
         AddCommand(parentMenu, entry.number, MenuText(entry.text));
     }
-    for (int n : {302, 303, 304, 305, 320, 321, 322, 323, 324, 704, 705, 706})
-        actions_.value(n)->setCheckable(true);
+    for (const CheckRule &rule : kCheckRules)
+        for (int n = rule.first; n <= rule.last; ++n)
+            actions_.value(n)->setCheckable(true);
+}
+
+void MainMenu::RefreshChecks()
+{
+    for (const CheckRule &rule : kCheckRules)
+        for (int n = rule.first; n <= rule.last; ++n)
+            actions_.value(n)->setChecked(rule.checked(editor_, n));
+    const QList<Document *> docs = editor_.Documents();
+    Document *top = editor_.TopDocument();
+    for (QAction *a : windowActions_) {
+        const qsizetype index = a->data().toInt() - kiv::FirstWindowCommand;
+        if (a->isCheckable())
+            a->setChecked(index < docs.size() && docs[index] == top);
+    }
 }
 
 void MainMenu::BuildDateTimeItems()
@@ -145,6 +178,7 @@ void MainMenu::UpdateStates(int pulldown)
 {
     if (pulldown % 100 != 0)
         return;
+    RefreshChecks();
     Document *doc = editor_.TopDocument();
     const bool hasDoc = doc != nullptr;
     const bool readOnly = !hasDoc || doc->Mle()->GetReadOnly();

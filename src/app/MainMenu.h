@@ -30,6 +30,9 @@ class MainMenu final : public QObject
     void RebuildFieldItems(Document *doc);
     // The state rules of a pull-down, run when it opens.
     void UpdateStates(int pulldown);
+    // Sets every check mark from the state it shows: the view flags, the tile mode, word wrap, the
+    // tool bar's place and the top document. Runs after every command and when a pull-down opens.
+    void RefreshChecks();
 
   private:
     // An item that sends its command number to the main window; before null: at the end.

@@ -25,8 +25,12 @@ void wIni::Write(const QString &key, const QVariant &value)
     if (settings_.status() == QSettings::NoError || failureReported_)
         return;
     failureReported_ = true;
+    // An empty name (a bare /I) names no file at all; say so rather than show an empty path.
     const QString message =
-        QStringLiteral("Settings cannot be written to %1").arg(QFileInfo(path_).absoluteFilePath());
+        path_.isEmpty()
+            ? QStringLiteral(
+                  "Settings cannot be written: the settings file name is empty (/I without a path)")
+            : QStringLiteral("Settings cannot be written to %1").arg(QFileInfo(path_).absoluteFilePath());
     if (reportWriteFailure)
         reportWriteFailure(message);
 }

@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QMenu>
 
 namespace
 {
@@ -58,6 +59,10 @@ Document::Document(Editor *editor, bool horizontalScrollBar)
     mle_->setHorizontalScrollBarPolicy(horizontalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     mle_->SetStatusBar(editor->StatusBarWidget());
     setWidget(mle_);
+    // The main window's accelerators alone decide what keys do: the system menu's own keys
+    // (Ctrl+W and Ctrl+F4 for Close) would make Ctrl+W, Write to file, ambiguous.
+    for (QAction *action : systemMenu()->actions())
+        action->setShortcuts({});
 }
 
 Document::~Document()
@@ -110,7 +115,8 @@ Document *Document::Open(Editor *editor, const QString &path, bool readOnly, boo
     WaitPointer wait;
     std::string bytes;
     if (const int code = kiv::ReadWholeFile(LocalPath(path), bytes); code != 0) {
-        Prompter::FileError(doc, OpenErrorText(code, path));
+        // The document is never shown, so the main window owns the message and centres it.
+        Prompter::FileError(editor, OpenErrorText(code, path));
         doc->fileName_.clear();
         return doc;
     }

@@ -62,12 +62,41 @@ class ReportAfter
 
 } // namespace
 
-MleWindow::MleWindow(QWidget *parent) : QPlainTextEdit(parent)
+// Tab with any modifier belongs to the text. The desktop takes Ctrl+Tab for switching documents in
+// a filter on the whole application, which sees the key before the control does; this filter is
+// put in front of it whenever the control takes the focus, and hands the key to the control.
+class TabKeyFilter final : public QObject
+{
+  public:
+    explicit TabKeyFilter(MleWindow *mle) : QObject(mle), mle_(mle) {}
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (watched != mle_ || e->type() != QEvent::KeyPress ||
+            static_cast<QKeyEvent *>(e)->key() != Qt::Key_Tab)
+            return false;
+        mle_->keyPressEvent(static_cast<QKeyEvent *>(e));
+        return true;
+    }
+
+  private:
+    MleWindow *mle_;
+};
+
+MleWindow::MleWindow(QWidget *parent) : QPlainTextEdit(parent), tabKeys_(new TabKeyFilter(this))
 {
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(false);
+}
+
+void MleWindow::focusInEvent(QFocusEvent *e)
+{
+    // The filter installed last is asked first.
+    QCoreApplication::instance()->installEventFilter(tabKeys_);
+    QPlainTextEdit::focusInEvent(e);
 }
 
 int MleWindow::GetCursorPosition() const

@@ -85,13 +85,17 @@ class MleWindow : public QPlainTextEdit
 
   protected:
     bool event(QEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
 
   private:
+    friend class TabKeyFilter;
+
     bool IsEmptyLine(int n) const;
     void InsertTabSpaces();
 
     StatusBar *statusBar_ = nullptr;
     int updateSuspended_ = 0;
+    QObject *tabKeys_ = nullptr;
 };

@@ -18,10 +18,23 @@ bool IsRulerCharacter(char16_t c)
     return byte && (*byte == 0x16 || *byte >= 0xA6);
 }
 
+// The letters among the quote-mark bytes: the ordinal indicators and the Greek letters, ß and µ
+// among them. They begin and fill words ("Straße", "µm", "π r²"), so they never mark a quote.
+bool IsLetterByte(unsigned char byte)
+{
+    return byte == 0xA6 || byte == 0xA7 || (byte >= 0xE0 && byte <= 0xEE && byte != 0xEC);
+}
+
 bool IsQuoteMarkCharacter(char16_t c)
 {
     const auto byte = UnicodeToCodePage437(c);
-    return byte && ((*byte >= 0x10 && *byte <= 0x1F) || (*byte >= 0xA6 && *byte <= 0xFB));
+    return byte && !IsLetterByte(*byte) &&
+           ((*byte >= 0x10 && *byte <= 0x1F) || (*byte >= 0xA6 && *byte <= 0xFB));
+}
+
+bool IsBlank(std::u16string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char16_t c) { return c == u' ' || c == u'\t'; });
 }
 
 // The end of the line that starts at `start`: the index of its CR LF or LF, or the text's end.
@@ -86,8 +99,16 @@ std::u16string RemoveQuoting(std::u16string_view text)
     for (size_t start = 0; start < text.size();) {
         const size_t contentEnd = LineContentEnd(text, start);
         const size_t next = NextLineStart(text, contentEnd);
-        const size_t prefix = QuotePrefixLength(text.substr(start, contentEnd - start));
-        out.append(text.substr(start + prefix, next - start - prefix));
+        const std::u16string_view line = text.substr(start, contentEnd - start);
+        size_t cut = QuotePrefixLength(line);
+        // The space after the mark belongs to the quoting: "> text" gives "text", and a "> " line
+        // becomes empty again, a paragraph break that Rewrap keeps.
+        if (cut > 0 && cut < line.size() && line[cut] == u' ')
+            ++cut;
+        if (cut > 0 && IsBlank(line.substr(cut)))
+            cut = line.size();
+        out.append(line.substr(cut));
+        out.append(text.substr(contentEnd, next - contentEnd));
         start = next;
     }
     return out;

@@ -1,8 +1,9 @@
 #pragma once
 // Quoted lines of mail text: the test that recognises them, and adding or removing one level.
 // A character counts as a quote mark of the 0x10-0x1F and 0xA6-0xFB ranges through its
-// code-page-437 byte: box drawing and arrows do, accented letters (0x80-0xA5) do not, and
-// characters without a code-page-437 byte never do.
+// code-page-437 byte: box drawing, arrows and symbols do; letters (the accented ones of 0x80-0xA5,
+// and the Greek letters, ß, µ, ª and º in the upper range) never do, and characters without a
+// code-page-437 byte never do.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -22,7 +23,8 @@ size_t QuotePrefixLength(std::u16string_view text);
 // end at the very end of the text does not start a new line, so nothing follows it.
 std::u16string AddQuoting(std::u16string_view text, std::u16string_view prefix);
 
-// One quote prefix, as QuotePrefixLength finds it in the line, taken off every line that has one.
+// One quote prefix, as QuotePrefixLength finds it in the line, taken off every line that has one,
+// with the one space that follows it; a quoted line left blank becomes empty.
 std::u16string RemoveQuoting(std::u16string_view text);
 
 } // namespace kiv

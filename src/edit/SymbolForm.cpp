@@ -7,8 +7,11 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 SymbolForm::SymbolForm(QWidget *owner) : QDialog(owner), table_(new QTableWidget(Rows, Columns, this))
 {
@@ -23,9 +26,13 @@ SymbolForm::SymbolForm(QWidget *owner) : QDialog(owner), table_(new QTableWidget
     QFont cellFont = table_->font();
     cellFont.setPointSizeF(cellFont.pointSizeF() * 1.4);
     table_->setFont(cellFont);
-    const int cell = table_->fontMetrics().height() + 8;
+    // The cells keep the size FitTable gives them: the headers' own minimum section size (which
+    // follows the style and the font, often wider than a cell) must not stretch them.
+    for (QHeaderView *header : {table_->horizontalHeader(), table_->verticalHeader()}) {
+        header->setMinimumSectionSize(1);
+        header->setSectionResizeMode(QHeaderView::Fixed);
+    }
     for (int row = 0; row < Rows; ++row) {
-        table_->setRowHeight(row, cell);
         for (int column = 0; column < Columns; ++column) {
             auto *item = new QTableWidgetItem(CharacterOf(CodeAt(row, column)));
             item->setTextAlignment(Qt::AlignCenter);
@@ -33,10 +40,7 @@ SymbolForm::SymbolForm(QWidget *owner) : QDialog(owner), table_(new QTableWidget
             table_->setItem(row, column, item);
         }
     }
-    for (int column = 0; column < Columns; ++column)
-        table_->setColumnWidth(column, cell);
-    const int frame = 2 * table_->frameWidth();
-    table_->setFixedSize(cell * Columns + frame, cell * Rows + frame);
+    FitTable();
 
     auto *ok = DialogButton(this, OkButton, "OK");
     auto *cancel = DialogButton(this, CancelButton, "Cancel");
@@ -70,6 +74,31 @@ SymbolForm::SymbolForm(QWidget *owner) : QDialog(owner), table_(new QTableWidget
             Prompter::Buttons::Ok, Prompter::Icon::None);
     });
     table_->setFocus();
+}
+
+void SymbolForm::FitTable()
+{
+    // Square cells that hold the widest character, and a table exactly as big as its cells, so
+    // that all 256 are in sight at once whatever the font.
+    const QFontMetrics metrics(table_->font());
+    int widest = 0;
+    for (int code = 1; code < 256; ++code)
+        widest = std::max(widest, metrics.horizontalAdvance(CharacterOf(code)));
+    const int cell = std::max(metrics.height(), widest) + 8;
+    for (int row = 0; row < Rows; ++row)
+        table_->setRowHeight(row, cell);
+    for (int column = 0; column < Columns; ++column)
+        table_->setColumnWidth(column, cell);
+    const int frame = 2 * table_->frameWidth();
+    table_->setFixedSize(table_->horizontalHeader()->length() + frame,
+                         table_->verticalHeader()->length() + frame);
+}
+
+void SymbolForm::showEvent(QShowEvent *event)
+{
+    // The style may change the frame and the font when the form is polished for its screen.
+    FitTable();
+    QDialog::showEvent(event);
 }
 
 void SymbolForm::Choose(int code)

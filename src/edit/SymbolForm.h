@@ -30,7 +30,12 @@ class SymbolForm final : public QDialog
     // The character shown for a code, empty for 0.
     static QString CharacterOf(int code);
 
+  protected:
+    void showEvent(QShowEvent *event) override;
+
   private:
+    void FitTable();
+
     QTableWidget *table_;
     int chosen_ = 'A';
 };

@@ -1,11 +1,13 @@
 #include "FakePrompter.h"
 #include "QtPrint.h"
 #include "TempDir.h"
+#include "app/CommandLine.h"
 #include "app/Editor.h"
 #include "app/wIni.h"
 #include "document/Document.h"
 #include "edit/MleWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -74,6 +76,20 @@ TEST(SettingsFileTest, AFileThatCannotBeWrittenIsReportedOnceAndNothingElseIsWri
     EXPECT_TRUE(reports[0].contains(path)) << reports[0].toStdString();
     EXPECT_EQ(QDir(dir.Path("")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"plain"});
     EXPECT_EQ(ini.Get(kiv::Settings::TABS), 32); // the run keeps the change
+}
+
+TEST(SettingsFileTest, AnEmptyNameIsReportedAsSuch)
+{
+    // "kiv /I" with nothing after the letter: the path is used as given, and it names no file.
+    const auto override = kiv::SettingsFileOverride(kiv::ParseCommandLine({"/I"}));
+    ASSERT_TRUE(override.has_value());
+    FakePrompter prompter;
+    Editor editor(QString::fromStdString(kiv::SettingsFilePath(override)));
+    editor.Action(704)->trigger(); // Options > Word Wrap stores WWRAP
+    editor.Action(704)->trigger();
+    ASSERT_EQ(prompter.asked.size(), 1);
+    EXPECT_EQ(prompter.asked[0].text,
+              "Settings cannot be written: the settings file name is empty (/I without a path)");
 }
 
 TEST(SettingsFileTest, PlacementWithXZeroCountsAsAbsent)

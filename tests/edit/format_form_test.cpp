@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"AddQuotingWithATypedString", FormatForm::AddQuotingButton, "78", "4", "Tom> ", "hi",
                    "Tom> hi"},
         ButtonCase{"RemoveQuotingTakesOneLevel", FormatForm::RemoveQuotingButton, "78", "4", ">",
-                   "> a\n>> b\nplain\n|c", " a\n> b\nplain\nc"}),
+                   "> a\n>> b\nplain\n|c", "a\n> b\nplain\nc"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(FormatFormTest, ButtonsFollowOneAnotherOnTheSameText)
@@ -92,6 +92,16 @@ TEST_F(FormatFormTest, ButtonsFollowOneAnotherOnTheSameText)
     EXPECT_EQ(mle.AllText(), ">one two\n>\n>three");
     Click(FormatForm::RemoveQuotingButton);
     EXPECT_EQ(mle.AllText(), "one two\n\nthree");
+}
+
+TEST_F(FormatFormTest, RemoveQuotingThenRewrapKeepsTheParagraphsOfAQuotedMail)
+{
+    // A quoted answer as mail programs write it: "> " before every line, the blank line too.
+    Show("> Thanks for the report,\n> it helps.\n> \n> The fix is in\n> the next release.\n");
+    Click(FormatForm::RemoveQuotingButton);
+    EXPECT_EQ(mle.AllText(), "Thanks for the report,\nit helps.\n\nThe fix is in\nthe next release.\n");
+    Click(FormatForm::RewrapButton);
+    EXPECT_EQ(mle.AllText(), "Thanks for the report, it helps.\n\nThe fix is in the next release. ");
 }
 
 TEST_F(FormatFormTest, RemoveQuotingWithoutQuotedLinesMakesNoUndoStep)

@@ -88,6 +88,9 @@ TEST_F(KivfmtTest, AppliesTheEditorsOperations)
         {"rewrap -w 20", "\xbb aaaa bbbb cccc dddd eeee", "\xbb aaaa bbbb cccc dddd eeee"},
         {"rewrap -w 20", "\xc2\xbb aaaa bbbb cccc dddd eeee", "\xc2\xbb aaaa bbbb cccc dddd eeee"},
         {"rewrap -w 20", "x aaaa bbbb cccc dddd eeee", "x aaaa bbbb cccc\ndddd eeee"},
+        // A prefix ISO 8859-1 cannot hold makes the whole output UTF-8, the text's letters too.
+        {"quote -p '\xe2\x94\x82 '", "caf\xe9", "\xe2\x94\x82 caf\xc3\xa9"},
+        {"quote -p '\xc2\xbb '", "caf\xe9", "\xbb caf\xe9"}, // a Latin-1 prefix keeps Latin-1
     };
     for (const auto &c : cases) {
         const FilterRun run = Kivfmt(c.args, c.input);

@@ -48,6 +48,38 @@ TEST_F(SymbolFormTest, CellsHoldCodesOneTo255InOrderAndCodeZeroLast)
         EXPECT_EQ(Table()->item(c.row, c.column)->text(), c.text) << c.row << "," << c.column;
 }
 
+TEST_F(SymbolFormTest, EveryCellIsInSightAndCanBeClicked)
+{
+    // All 256 cells are visible at once, whatever the font and style: no cell is cut off by the
+    // edge of the table's viewport.
+    const QRect viewport = Table()->viewport()->rect();
+    for (int row = 0; row < SymbolForm::Rows; ++row)
+        for (int column = 0; column < SymbolForm::Columns; ++column) {
+            const QRect cell = Table()->visualItemRect(Table()->item(row, column));
+            EXPECT_TRUE(viewport.contains(cell))
+                << row << "," << column << ": cell " << cell.x() << "," << cell.y() << " " << cell.width()
+                << "x" << cell.height() << " in " << viewport.width() << "x" << viewport.height();
+        }
+    // The last column can be reached with the mouse.
+    QTest::mouseClick(Table()->viewport(), Qt::LeftButton, {},
+                      Table()->visualItemRect(Table()->item(0, 15)).center());
+    EXPECT_EQ(form.Chosen(), 16);
+}
+
+TEST_F(SymbolFormTest, ALargeFontGetsLargerCellsNotHiddenOnes)
+{
+    QFont big = form.font();
+    big.setPointSize(30);
+    SymbolForm large{nullptr};
+    large.findChild<QTableWidget *>("601")->setFont(big);
+    large.show();
+    QApplication::processEvents();
+    auto *table = large.findChild<QTableWidget *>("601");
+    const QRect last = table->visualItemRect(table->item(15, 15));
+    EXPECT_TRUE(table->viewport()->rect().contains(last));
+    EXPECT_GT(last.width(), Table()->visualItemRect(Table()->item(15, 15)).width());
+}
+
 TEST_F(SymbolFormTest, ArrowKeysChooseAndEnterClosesAsOk)
 {
     QTest::keyClick(Table(), Qt::Key_Right);

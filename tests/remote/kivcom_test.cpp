@@ -26,14 +26,23 @@ struct RunResult {
     std::string errors;
 };
 
+// An environment variable to set for the program, or (value null) to remove.
+struct EnvironmentChange {
+    const char *name;
+    const char *value;
+};
+
 // Runs program with $XDG_RUNTIME_DIR set to runtimeDir, in workDir, and waits for it.
 RunResult RunProgram(const std::string &program, const std::vector<std::string> &arguments,
-                     const std::string &runtimeDir, const std::string &workDir)
+                     const std::string &runtimeDir, const std::string &workDir,
+                     const std::vector<EnvironmentChange> &environment = {})
 {
     const std::string errorFile = runtimeDir + "/kivcom.stderr";
     const pid_t child = fork();
     if (child == 0) {
         setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
+        for (const auto &change : environment)
+            change.value ? setenv(change.name, change.value, 1) : unsetenv(change.name);
         if (chdir(workDir.c_str()) != 0)
             _exit(120);
         if (!freopen(errorFile.c_str(), "w", stderr))
@@ -200,6 +209,40 @@ TEST_F(KivcomStartTest, StartsTheEditorBesideItWhenNoneServes)
     const std::vector<std::string> expected = {"args: /P /-", "/:" + std::to_string(getpid()),
                                                "/" + base.Path() + "/msg.txt", "/+", "reply 0"};
     EXPECT_EQ(lines, expected);
+}
+
+// An editor that dies at once, as one does without a display, after two lines of error output.
+void InstallDyingEditor(const std::string &path)
+{
+    std::ofstream(path) << "#!/bin/sh\n"
+                           "echo 'qt.qpa.xcb: could not connect to display :99' >&2\n"
+                           "echo 'the second line' >&2\n"
+                           "exit 1\n";
+    fs::permissions(path, fs::perms::owner_all);
+}
+
+TEST_F(KivcomStartTest, AnEditorThatDiesIsExplainedByItsFirstErrorLine)
+{
+    InstallDyingEditor(programDir + "/kiv");
+    const auto result =
+        RunProgram(programDir + "/kivcom", {"msg.txt"}, runtimeDir, base.Path(), {{"DISPLAY", ":99"}});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.errors.find("ended before it served the pipe"), std::string::npos) << result.errors;
+    EXPECT_NE(result.errors.find("qt.qpa.xcb: could not connect to display :99"), std::string::npos)
+        << result.errors;
+    EXPECT_EQ(result.errors.find("second line"), std::string::npos) << result.errors;
+    EXPECT_EQ(result.errors.find("DISPLAY is not set"), std::string::npos) << result.errors;
+}
+
+TEST_F(KivcomStartTest, AnEditorThatDiesWithoutADisplaySaysSo)
+{
+    InstallDyingEditor(programDir + "/kiv");
+    const auto result =
+        RunProgram(programDir + "/kivcom", {"msg.txt"}, runtimeDir, base.Path(),
+                   {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"QT_QPA_PLATFORM", nullptr}});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.errors.find("DISPLAY is not set"), std::string::npos) << result.errors;
+    EXPECT_NE(result.errors.find("could not connect to display"), std::string::npos) << result.errors;
 }
 
 TEST_F(KivcomStartTest, NoEditorToStartMeansExitOne)

@@ -98,6 +98,15 @@ TEST_F(Kivdict, ListPrintsFlaggedWordsAsWrittenAndSkipsQuotedLines)
     EXPECT_EQ(run.out, "teh\nCaat\nabc123\ncaf\nmatt\n"); // x2y has no key: correct
 }
 
+TEST_F(Kivdict, ListTakesALoneCrForALineEnd)
+{
+    BuildInto("the\ncat\nsat\n");
+    // Old Mac line ends: the quoted lines are lines of their own and stay unchecked.
+    const ToolRun run = Kiv({"list", "-d", data.Path()}, "the cat\r> Teh qoted\rsat teh\r\r>> zzz\r");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "teh\n");
+}
+
 TEST_F(Kivdict, AddedWordsAreKnownToLaterRuns)
 {
     BuildInto("cat\n");

@@ -11,14 +11,15 @@ class FakePrompter final : public Prompter
     struct Asked {
         QString title;
         QString text;
+        QWidget *owner = nullptr;
     };
 
     FakePrompter() { Prompter::Install(this); }
     ~FakePrompter() override { Prompter::Install(nullptr); }
 
-    Answer Ask(QWidget *, const QString &title, const QString &text, Buttons buttons, Icon) override
+    Answer Ask(QWidget *owner, const QString &title, const QString &text, Buttons buttons, Icon) override
     {
-        asked.append({title, text});
+        asked.append({title, text, owner});
         if (buttons == Buttons::Ok || answers.isEmpty())
             return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
         return answers.takeFirst();

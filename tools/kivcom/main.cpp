@@ -4,8 +4,10 @@
 #include "remote/PipeClient.h"
 #include "remote/PipeServer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -117,34 +119,94 @@ std::vector<std::string> EditMessages(const Options &options)
     return messages;
 }
 
+// An editor kivcom started: its process and the read end of its error output, which is kept
+// until the editor serves the pipe, so that kivcom can say why an editor that died did so.
+struct StartedEditor {
+    pid_t pid = 0;
+    int errors = -1;
+    std::string firstErrors; // the start of what it wrote there
+};
+
 // Starts "kiv /P /-" from kivcom's own directory, in a session of its own so that the terminal's
 // signals do not reach it, with its diagnostics kept out of the caller's terminal.
-pid_t StartEditor()
+StartedEditor StartEditor()
 {
     const std::string program = kiv::ProgramDirectory() + "kiv";
     if (access(program.c_str(), X_OK) != 0)
         Fail(ExitNoConnection,
              "no editor serves the pipe, and " + program + " cannot be started: " + std::strerror(errno));
+    int errors[2] = {-1, -1};
+    if (pipe2(errors, O_CLOEXEC) != 0)
+        errors[0] = errors[1] = -1;
     const pid_t child = fork();
     if (child < 0)
         Fail(ExitNoConnection, "cannot start " + program + ": " + std::strerror(errno));
     if (child == 0) {
         setsid();
+        // Once kivcom stops reading, the editor's later diagnostics are dropped, never fatal.
+        signal(SIGPIPE, SIG_IGN);
         const int null = open("/dev/null", O_RDWR);
         if (null >= 0) {
             dup2(null, STDIN_FILENO);
             dup2(null, STDOUT_FILENO);
-            dup2(null, STDERR_FILENO);
+            dup2(errors[1] >= 0 ? errors[1] : null, STDERR_FILENO);
         }
         execl(program.c_str(), "kiv", "/P", "/-", static_cast<char *>(nullptr));
         _exit(127);
     }
-    return child;
+    if (errors[1] >= 0) {
+        close(errors[1]);
+        fcntl(errors[0], F_SETFL, O_NONBLOCK);
+    }
+    return {child, errors[0], {}};
 }
 
-bool ChildHasEnded(pid_t child)
+// Takes what the editor wrote to its error output so far, keeping the first part of it; the pipe
+// is drained so that a talkative editor never blocks on it.
+void CollectErrors(StartedEditor &editor)
 {
-    int status = 0;
+    constexpr size_t Kept = 1024;
+    char buffer[4096];
+    ssize_t got = 0;
+    while (editor.errors >= 0 && (got = read(editor.errors, buffer, sizeof buffer)) > 0)
+        editor.firstErrors.append(
+            buffer, std::min(static_cast<size_t>(got), Kept - std::min(Kept, editor.firstErrors.size())));
+}
+
+void StopCollectingErrors(StartedEditor &editor)
+{
+    if (editor.errors >= 0)
+        close(editor.errors);
+    editor.errors = -1;
+}
+
+// Why a started editor ended before it served the pipe: no display to open its window on, and the
+// first line it wrote to its error output.
+std::string EndReason(StartedEditor &editor, int status)
+{
+    CollectErrors(editor);
+    const std::string &errors = editor.firstErrors;
+    const size_t start = errors.find_first_not_of(" \t\r\n");
+    std::string firstLine = start == std::string::npos
+                                ? std::string()
+                                : errors.substr(start, errors.find_first_of("\r\n", start) - start);
+    const auto unset = [](const char *name) {
+        const char *value = std::getenv(name);
+        return value == nullptr || *value == '\0';
+    };
+    std::string reason;
+    if (unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("QT_QPA_PLATFORM"))
+        reason = "no display to open its window on (DISPLAY is not set)";
+    if (!firstLine.empty())
+        reason += (reason.empty() ? "" : "; ") + std::string("it said: ") + firstLine;
+    if (reason.empty())
+        reason = WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status))
+                                     : "exit status " + std::to_string(WEXITSTATUS(status));
+    return reason;
+}
+
+bool ChildHasEnded(pid_t child, int &status)
+{
     return child > 0 && waitpid(child, &status, WNOHANG) == child;
 }
 
@@ -152,7 +214,8 @@ bool ChildHasEnded(pid_t child)
 void ConnectToEditor(kiv::PipeClient &client, const Options &options)
 {
     using Connection = kiv::PipeClient::Connection;
-    pid_t editor = 0;
+    StartedEditor editor;
+    int status = 0;
     Clock::time_point startDeadline;
     Clock::time_point busySince;
     bool toldBusy = false;
@@ -160,6 +223,7 @@ void ConnectToEditor(kiv::PipeClient &client, const Options &options)
     for (;;) {
         switch (client.Connect()) {
         case Connection::Connected:
+            StopCollectingErrors(editor);
             return;
         case Connection::Unsafe:
         case Connection::Failed:
@@ -167,15 +231,17 @@ void ConnectToEditor(kiv::PipeClient &client, const Options &options)
         case Connection::NoEditor:
             if (options.mode == Options::Mode::Send)
                 Fail(ExitNoConnection, "no editor serves the pipe " + client.SocketPath());
-            if (editor == 0) {
+            if (editor.pid == 0) {
                 editor = StartEditor();
                 startDeadline = Clock::now() + EditorStartLimit;
-            } else if (ChildHasEnded(editor)) {
-                Fail(ExitNoConnection, "the editor ended before it served the pipe " + client.SocketPath());
+            } else if (ChildHasEnded(editor.pid, status)) {
+                Fail(ExitNoConnection, "the editor ended before it served the pipe " + client.SocketPath() +
+                                           ": " + EndReason(editor, status));
             } else if (Clock::now() > startDeadline) {
                 Fail(ExitNoConnection, "the editor did not serve the pipe " + client.SocketPath() +
                                            " within " + std::to_string(EditorStartLimit.count()) + " s");
             }
+            CollectErrors(editor);
             std::this_thread::sleep_for(50ms);
             break;
         case Connection::Busy:

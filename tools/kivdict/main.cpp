@@ -211,7 +211,12 @@ int List(int argc, char **argv)
         std::fprintf(stderr, "kivdict: cannot read the text from standard input\n");
         return kExitFailure;
     }
-    const std::u16string text = kiv::DecodeText(*bytes);
+    std::u16string text = kiv::DecodeText(*bytes);
+    // A CR alone ends a line as well, as in the edit control and kivfmt; lines are looked at one
+    // by one for their quote prefix. The text keeps its length, so positions stay as they are.
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n'))
+            text[i] = u'\n';
     // A text repeats its words; each distinct word is looked up once per run.
     std::unordered_map<std::string, bool> verdicts;
     kiv::ForEachCheckableWord(text, kiv::QuotePrefixLength, [&](kiv::WordSpan span) {

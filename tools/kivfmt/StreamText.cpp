@@ -64,6 +64,9 @@ StreamText DecodeStreamBytes(std::string_view bytes, LineEnds lineEnds)
 
 void EncodeWithLfLineEnds(std::u16string_view text, bool utf8, std::string &out)
 {
+    // One character ISO 8859-1 cannot hold makes the whole output UTF-8: a stream of two encodings
+    // could be read back in neither.
+    utf8 = utf8 || std::any_of(text.begin(), text.end(), [](char16_t c) { return c > 0xFF; });
     out.clear();
     out.reserve(text.size() + text.size() / 8);
     for (size_t i = 0; i < text.size(); ++i) {

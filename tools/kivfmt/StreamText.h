@@ -25,7 +25,7 @@ StreamText DecodeStreamBytes(std::string_view bytes, LineEnds lineEnds = LineEnd
 // `text` written into `out` (which is cleared first, its memory kept) as UTF-8, or as ISO 8859-1
 // when `utf8` is false, with every CR dropped, so that each line end is one LF: what the editor
 // inserts. A character that ISO 8859-1 cannot hold (from a quote prefix given on the command
-// line) is written as UTF-8 rather than lost.
+// line) makes the whole text UTF-8, as the editor saves such a file, rather than be lost.
 void EncodeWithLfLineEnds(std::u16string_view text, bool utf8, std::string &out);
 
 } // namespace kiv
