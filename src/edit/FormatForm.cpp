@@ -56,10 +56,11 @@ FormatForm::FormatForm(MleWindow &mle, int wrapAt, int indent, wIni &settings, Q
     auto *rewrap = DialogButton(this, RewrapButton, "&Rewrap ");
     auto *indentButton = DialogButton(this, IndentButton, "&Indent");
     auto *addQuoting = DialogButton(this, AddQuotingButton, "&Add quoting");
+    auto *rewrapQuoted = DialogButton(this, RewrapQuotedButton, "Rewrap quo&ted");
     auto *done = DialogButton(this, DoneButton, "Done");
     auto *help = DialogButton(this, HelpButton, "Help");
     // Enter in a field closes the form with the values typed, rather than rewriting the text.
-    for (QPushButton *b : {removeCr, removeQuoting, rewrap, indentButton, addQuoting, help})
+    for (QPushButton *b : {removeCr, removeQuoting, rewrap, indentButton, addQuoting, rewrapQuoted, help})
         b->setAutoDefault(false);
     done->setDefault(true);
 
@@ -68,6 +69,7 @@ FormatForm::FormatForm(MleWindow &mle, int wrapAt, int indent, wIni &settings, Q
     actions->addWidget(removeQuoting, 1, 0);
     actions->addWidget(rewrap, 0, 1);
     actions->addWidget(indentButton, 1, 1);
+    actions->addWidget(rewrapQuoted, 2, 0);
     actions->addWidget(addQuoting, 2, 1);
     auto *fields = new QFormLayout;
     fields->addRow(QStringLiteral("Wrap at:"), wrapField_);
@@ -84,9 +86,10 @@ FormatForm::FormatForm(MleWindow &mle, int wrapAt, int indent, wIni &settings, Q
     layout->addLayout(top);
     layout->addLayout(closing);
 
-    for (auto [button, id] : {std::pair{removeCr, RemoveCrButton},
-                              std::pair{removeQuoting, RemoveQuotingButton}, std::pair{rewrap, RewrapButton},
-                              std::pair{indentButton, IndentButton}, std::pair{addQuoting, AddQuotingButton}})
+    for (auto [button, id] :
+         {std::pair{removeCr, RemoveCrButton}, std::pair{removeQuoting, RemoveQuotingButton},
+          std::pair{rewrap, RewrapButton}, std::pair{indentButton, IndentButton},
+          std::pair{addQuoting, AddQuotingButton}, std::pair{rewrapQuoted, RewrapQuotedButton}})
         connect(button, &QPushButton::clicked, this, [this, id = id] { Act(id); });
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
     connect(help, &QPushButton::clicked, this, [this] {
@@ -98,6 +101,9 @@ FormatForm::FormatForm(MleWindow &mle, int wrapAt, int indent, wIni &settings, Q
                            "\"Spaces\" and indents every line by that many spaces.\n"
                            "Add quoting puts the quote string in front of every line; Remove Quoting takes "
                            "one quote mark off every quoted line.\n"
+                           "Rewrap quoted re-wraps each paragraph at the \"Wrap at\" width, prefix included, "
+                           "keeping every quote level's prefix; lists, indented lines and a signature stay "
+                           "as they are.\n"
                            "A width of 0 or less means 76 plus that width."),
             Prompter::Buttons::Ok, Prompter::Icon::None);
     });
@@ -125,6 +131,9 @@ void FormatForm::Act(int button)
         break;
     case RemoveQuotingButton:
         TextCommands::RemoveQuoting(*mle_);
+        break;
+    case RewrapQuotedButton:
+        TextCommands::RewrapQuoted(*mle_, wrapAt_);
         break;
     default:
         break;

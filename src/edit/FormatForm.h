@@ -21,6 +21,7 @@ class FormatForm final : public QDialog
     static constexpr int RewrapButton = 10503;
     static constexpr int IndentButton = 10504;
     static constexpr int AddQuotingButton = 10505;
+    static constexpr int RewrapQuotedButton = 10508;
     static constexpr int WrapField = 752;
     static constexpr int IndentField = 10506;
     static constexpr int QuoteBox = 10507;

@@ -25,13 +25,6 @@ bool IsLetterByte(unsigned char byte)
     return byte == 0xA6 || byte == 0xA7 || (byte >= 0xE0 && byte <= 0xEE && byte != 0xEC);
 }
 
-bool IsQuoteMarkCharacter(char16_t c)
-{
-    const auto byte = UnicodeToCodePage437(c);
-    return byte && !IsLetterByte(*byte) &&
-           ((*byte >= 0x10 && *byte <= 0x1F) || (*byte >= 0xA6 && *byte <= 0xFB));
-}
-
 bool IsBlank(std::u16string_view text)
 {
     return std::all_of(text.begin(), text.end(), [](char16_t c) { return c == u' ' || c == u'\t'; });
@@ -56,6 +49,13 @@ size_t NextLineStart(std::u16string_view text, size_t contentEnd)
 }
 
 } // namespace
+
+bool IsQuoteMarkCharacter(char16_t c)
+{
+    const auto byte = UnicodeToCodePage437(c);
+    return byte && !IsLetterByte(*byte) &&
+           ((*byte >= 0x10 && *byte <= 0x1F) || (*byte >= 0xA6 && *byte <= 0xFB));
+}
 
 size_t QuotePrefixLength(std::u16string_view text)
 {

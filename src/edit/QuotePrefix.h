@@ -19,6 +19,9 @@ namespace kiv
 // ">text" gives 1, "ab>text" 3, "abcdefg>" 0, " | x" 2, "{Tom} hi" 5.
 size_t QuotePrefixLength(std::u16string_view text);
 
+// Whether `c` is a quote mark by its code-page-437 byte (the ranges above, letters excepted).
+bool IsQuoteMarkCharacter(char16_t c);
+
 // `prefix` in front of every line of `text` (CR LF or LF line ends), blank lines included. A line
 // end at the very end of the text does not start a new line, so nothing follows it.
 std::u16string AddQuoting(std::u16string_view text, std::u16string_view prefix);

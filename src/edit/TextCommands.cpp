@@ -8,6 +8,7 @@
 #include "edit/LocaleSeparators.h"
 #include "edit/MleWindow.h"
 #include "edit/QuotePrefix.h"
+#include "edit/QuoteReflow.h"
 #include "edit/QuotedPaste.h"
 #include "edit/SearchDlg.h"
 #include "edit/SymbolForm.h"
@@ -116,6 +117,18 @@ bool TextCommands::RemoveQuoting(MleWindow &mle)
     if (unquoted == text)
         return false; // no line was quoted: no undo step for nothing
     ReplaceSelection(mle, QString::fromStdU16String(unquoted));
+    return true;
+}
+
+bool TextCommands::RewrapQuoted(MleWindow &mle, int width)
+{
+    const std::u16string text = ChangeableSelection(mle);
+    if (text.empty())
+        return false;
+    const std::u16string rewrapped = kiv::ReflowQuoted(text, width);
+    if (rewrapped == text)
+        return false; // already in shape: no undo step for nothing
+    ReplaceSelection(mle, QString::fromStdU16String(rewrapped));
     return true;
 }
 

@@ -35,6 +35,9 @@ class TextCommands : public QObject
     static bool AddQuoting(MleWindow &mle, const QString &prefix);
     // One quote prefix off every line of the selection that begins with one.
     static bool RemoveQuoting(MleWindow &mle);
+    // Re-wraps the selection paragraph by paragraph, each quote level keeping its prefix
+    // (ReflowQuoted), in one undo step; false when nothing changed or the text is read-only.
+    static bool RewrapQuoted(MleWindow &mle, int width);
     // Pastes the clipboard in place of the selection as lines of `prefix` and at most
     // width - prefix length characters, all selected; false when the clipboard holds no text.
     static bool PasteQuoted(MleWindow &mle, const QString &prefix, int width);

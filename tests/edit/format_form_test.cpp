@@ -80,7 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"AddQuotingWithATypedString", FormatForm::AddQuotingButton, "78", "4", "Tom> ", "hi",
                    "Tom> hi"},
         ButtonCase{"RemoveQuotingTakesOneLevel", FormatForm::RemoveQuotingButton, "78", "4", ">",
-                   "> a\n>> b\nplain\n|c", "a\n> b\nplain\nc"}),
+                   "> a\n>> b\nplain\n|c", "a\n> b\nplain\nc"},
+        ButtonCase{"RewrapQuotedKeepsEachLevel", FormatForm::RewrapQuotedButton, "20", "4", ">",
+                   "> aaa bbb ccc ddd eee fff\n> ggg\n>\n>> x y\n>> z",
+                   "> aaa bbb ccc ddd\n> eee fff ggg\n>\n>> x y z"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(FormatFormTest, ButtonsFollowOneAnotherOnTheSameText)
@@ -102,6 +105,15 @@ TEST_F(FormatFormTest, RemoveQuotingThenRewrapKeepsTheParagraphsOfAQuotedMail)
     EXPECT_EQ(mle.AllText(), "Thanks for the report,\nit helps.\n\nThe fix is in\nthe next release.\n");
     Click(FormatForm::RewrapButton);
     EXPECT_EQ(mle.AllText(), "Thanks for the report, it helps.\n\nThe fix is in the next release. ");
+}
+
+TEST_F(FormatFormTest, RewrapQuotedLeavesAReadOnlyTextAlone)
+{
+    Show("> aaa bbb\n> ccc");
+    mle.SetReadOnly(true);
+    Click(FormatForm::RewrapQuotedButton);
+    EXPECT_EQ(mle.AllText(), "> aaa bbb\n> ccc");
+    EXPECT_FALSE(mle.GetUndoStatus());
 }
 
 TEST_F(FormatFormTest, RemoveQuotingWithoutQuotedLinesMakesNoUndoStep)

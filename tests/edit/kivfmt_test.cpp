@@ -91,6 +91,10 @@ TEST_F(KivfmtTest, AppliesTheEditorsOperations)
         // A prefix ISO 8859-1 cannot hold makes the whole output UTF-8, the text's letters too.
         {"quote -p '\xe2\x94\x82 '", "caf\xe9", "\xe2\x94\x82 caf\xc3\xa9"},
         {"quote -p '\xc2\xbb '", "caf\xe9", "\xbb caf\xe9"}, // a Latin-1 prefix keeps Latin-1
+        // reflow keeps the line ends and the encoding as they came.
+        {"reflow -w 20", "> aaa bbb ccc ddd eee fff\r\n> ggg\r\n", "> aaa bbb ccc ddd\r\n> eee fff ggg\r\n"},
+        {"reflow -w 12", "> caf\xe9 caf\xe9 caf\xe9\n>> x\n", "> caf\xe9 caf\xe9\n> caf\xe9\n>> x\n"},
+        {"reflow", "> a\n> b", "> a b"},
     };
     for (const auto &c : cases) {
         const FilterRun run = Kivfmt(c.args, c.input);

@@ -24,7 +24,7 @@ constexpr CommandName Commands[] = {
     {"join", FilterCommand::Join, ""},      {"quote", FilterCommand::Quote, "pw"},
     {"upper", FilterCommand::Upper, ""},    {"lower", FilterCommand::Lower, ""},
     {"mixed", FilterCommand::Mixed, ""},    {"toggle", FilterCommand::Toggle, ""},
-    {"rot13", FilterCommand::Rot13, ""},
+    {"rot13", FilterCommand::Rot13, ""},    {"reflow", FilterCommand::Reflow, "w"},
 };
 
 std::optional<int> ReadNumber(std::string_view text)
@@ -50,6 +50,8 @@ const char *FilterUsage()
            "  join                      join the lines of each paragraph (Remove CR's)\n"
            "  quote [-p PREFIX] [-w N]  cut into lines of at most N characters that begin with\n"
            "                            PREFIX, as Paste quoted does (\"QZ>\", 70)\n"
+           "  reflow [-w N]             re-wrap quoted mail at N columns (78), every quote level\n"
+           "                            keeping its prefix; line ends are kept\n"
            "  upper | lower | mixed | toggle | rot13\n"
            "                            change the case of the ASCII letters, or Rot13 them\n"
            "\n"

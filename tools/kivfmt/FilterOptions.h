@@ -7,7 +7,7 @@
 namespace kiv
 {
 
-enum class FilterCommand { Rewrap, Indent, Join, Quote, Upper, Lower, Mixed, Toggle, Rot13, Help };
+enum class FilterCommand { Rewrap, Indent, Join, Quote, Upper, Lower, Mixed, Toggle, Rot13, Reflow, Help };
 
 struct FilterOptions {
     FilterCommand command = FilterCommand::Help;

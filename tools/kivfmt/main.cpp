@@ -1,5 +1,6 @@
 // kivfmt: the editor's text operations as a filter from standard input to standard output.
 #include "FilterOptions.h"
+#include "Reflow.h"
 #include "StreamText.h"
 
 #include "edit/QuotedPaste.h"
@@ -69,6 +70,15 @@ std::u16string Apply(const kiv::FilterOptions &options, std::u16string &&selecti
     return std::move(selection);
 }
 
+int WriteOutput(const std::string &output)
+{
+    if (std::fwrite(output.data(), 1, output.size(), stdout) != output.size() || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "kivfmt: error writing standard output: %s\n", std::strerror(errno));
+        return ExitFailure;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -89,14 +99,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "kivfmt: error reading standard input: %s\n", std::strerror(errno));
         return ExitFailure;
     }
+    if (options.command == kiv::FilterCommand::Reflow)
+        return WriteOutput(kiv::ReflowBytes(bytes, options.width));
     kiv::StreamText input = kiv::DecodeStreamBytes(bytes, kiv::LineEnds::CrLf);
     const std::u16string result = Apply(options, std::move(input.text));
     std::string &output = bytes; // its memory is already there
     kiv::EncodeWithLfLineEnds(result, input.utf8, output);
 
-    if (std::fwrite(output.data(), 1, output.size(), stdout) != output.size() || std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "kivfmt: error writing standard output: %s\n", std::strerror(errno));
-        return ExitFailure;
-    }
-    return 0;
+    return WriteOutput(output);
 }
