@@ -12,6 +12,7 @@
 #include "edit/MleWindow.h"
 #include "edit/TextCommands.h"
 #include "layout/ColorTable.h"
+#include "layout/DocumentLayout.h"
 #include "layout/QtFonts.h"
 #include "remote/PipeServer.h"
 #include "remote/RemoteControl.h"
@@ -61,7 +62,7 @@ const Editor::Route Editor::routes_[] = {
     {212, 212, &Editor::CmdReadFromFile},
     {302, 302, &Editor::CmdViewToggle},
     {303, 305, &Editor::CmdTileMode},
-    {307, 308, &Editor::NotBuiltYet},
+    {307, 308, &Editor::CmdArrange},
     {320, 324, &Editor::NotBuiltYet},
     {402, 402, &Editor::CmdSymbol},
     {404, 424, &Editor::CmdInsertField},
@@ -75,7 +76,7 @@ const Editor::Route Editor::routes_[] = {
     {704, 704, &Editor::CmdWordWrap},
     {705, 706, &Editor::CmdViewToggle},
     {801, 801, &Editor::CmdTile},
-    {802, 802, &Editor::NotBuiltYet},
+    {802, 802, &Editor::CmdArrange},
     {804, 812, &Editor::CmdWindowList},
     {850, 850, &Editor::CmdNextDocument},
     {851, 852, &Editor::CmdFromPrevious},
@@ -102,6 +103,7 @@ Editor::Editor(const QString &settingsPath) : ini_(std::make_unique<wIni>(settin
     connect(desktop_, &QMdiArea::subWindowActivated, this, &Editor::OnSubWindowActivated);
 
     menu_ = new MainMenu(*this);
+    layout_ = new DocumentLayout(*this);
     // Recent files, read until the first missing key.
     std::array<std::string, kiv::RecentFiles::Slots> stored;
     int count = 0;
@@ -626,9 +628,7 @@ void Editor::CmdSaveAllAndExit(int)
 
 void Editor::CmdTileMode(int command)
 {
-    tileMode_ = command - 303;
-    ini_->Set(kiv::Settings::TILEMODE, tileMode_);
-    TileDocuments();
+    layout_->ChooseTileMode(command);
 }
 
 void Editor::CmdTile(int)
@@ -636,9 +636,14 @@ void Editor::CmdTile(int)
     TileDocuments();
 }
 
-void Editor::TileDocuments()
+void Editor::CmdArrange(int command)
 {
-    // The arrangements of the tile modes come with the layout work; until then nothing moves.
+    layout_->Arrange(command);
+}
+
+int Editor::TileDocuments()
+{
+    return layout_->TileDocuments();
 }
 
 void Editor::StartPipe()

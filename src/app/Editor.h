@@ -20,6 +20,7 @@ class StatusBar;
 class RemoteControl;
 class TextCommands;
 class MainMenu;
+class DocumentLayout;
 
 class Editor final : public QMainWindow
 {
@@ -70,7 +71,9 @@ class Editor final : public QMainWindow
     // The main window's caption with the active document's caption after " - ".
     void RefreshCaption(Document *active);
 
-    void TileDocuments();
+    // Tiles the documents in the tile mode; 0 when none is open.
+    int TileDocuments();
+    DocumentLayout &Layout() { return *layout_; }
     // Serves the command pipe (/P).
     void StartPipe();
     // Carries out a command after the current one has ended.
@@ -127,6 +130,7 @@ class Editor final : public QMainWindow
     void CmdExit(int);
     void CmdTileMode(int command);
     void CmdTile(int);
+    void CmdArrange(int command);
     void CmdWindowList(int command);
     void CmdRedo(int);
     void CmdUndo(int);
@@ -165,6 +169,7 @@ class Editor final : public QMainWindow
     RemoteControl *remote_ = nullptr;
     TextCommands *text_ = nullptr;
     MainMenu *menu_ = nullptr;
+    DocumentLayout *layout_ = nullptr;
     QMdiArea *desktop_ = nullptr;
     StatusBar *statusBar_ = nullptr;
 

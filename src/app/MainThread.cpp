@@ -7,6 +7,7 @@
 #include "document/TextFile.h"
 #include "edit/MleWindow.h"
 #include "layout/ColorTable.h"
+#include "layout/DocumentLayout.h"
 #include "platform/DataFiles.h"
 
 #include <QApplication>
@@ -105,6 +106,8 @@ int MainThread::Start()
             editor->show();
             editor->raise();
         }
+        // From here on a border the user drags takes its neighbours along.
+        DocumentLayout::PostRelease(first);
         if (first && !editor->isVisible())
             first->Mle()->setFocus();
     }

@@ -5,6 +5,7 @@
 #include "app/SettingsKeys.h"
 #include "document/FileExistsForm.h"
 #include "edit/MleWindow.h"
+#include "layout/DocumentLayout.h"
 #include "platform/AtomicFile.h"
 
 #include <QApplication>
@@ -56,6 +57,9 @@ Document::Document(Editor *editor, bool horizontalScrollBar)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(QApplication::windowIcon());
+    // A border drag changes the frame once, at its end, as the neighbours that follow it expect.
+    setOption(QMdiSubWindow::RubberBandResize);
+    setOption(QMdiSubWindow::RubberBandMove);
     mle_->setHorizontalScrollBarPolicy(horizontalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     mle_->SetStatusBar(editor->StatusBarWidget());
     setWidget(mle_);
@@ -67,6 +71,8 @@ Document::Document(Editor *editor, bool horizontalScrollBar)
 
 Document::~Document()
 {
+    // The documents left behind move nobody until they are tiled again.
+    DocumentLayout::Suspend();
     editor_->ForgetDocument(this);
 }
 
@@ -284,4 +290,28 @@ void Document::closeEvent(QCloseEvent *event)
         event->accept();
     else
         event->ignore();
+}
+
+void Document::moveEvent(QMoveEvent *event)
+{
+    QMdiSubWindow::moveEvent(event);
+    editor_->Layout().FrameChanged(*this);
+}
+
+void Document::resizeEvent(QResizeEvent *event)
+{
+    QMdiSubWindow::resizeEvent(event);
+    editor_->Layout().FrameChanged(*this);
+}
+
+void Document::showEvent(QShowEvent *event)
+{
+    QMdiSubWindow::showEvent(event);
+    editor_->Layout().FrameShown(*this);
+}
+
+void Document::customEvent(QEvent *event)
+{
+    if (!editor_->Layout().SashEvent(*this, event))
+        QMdiSubWindow::customEvent(event);
 }

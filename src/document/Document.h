@@ -1,6 +1,7 @@
 #pragma once
 // One open text: a window inside the main window's desktop holding one edit control.
 #include "document/TextFile.h"
+#include "layout/SashRecord.h"
 
 #include <QMdiSubWindow>
 #include <QStringList>
@@ -40,9 +41,16 @@ class Document final : public QMdiSubWindow
     bool ApplyMark() const { return applyMark_; }
     void SetApplyMark(bool mark) { applyMark_ = mark; }
     kiv::Encoding FileEncoding() const { return encoding_; }
+    // The frame before and after its last change, for the border adjustment.
+    SashRecord &Sash() { return sash_; }
 
   protected:
     void closeEvent(QCloseEvent *event) override;
+    // Frame changes and the posted sash events go to the desktop's layout.
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void customEvent(QEvent *event) override;
 
   private:
     Document(Editor *editor, bool horizontalScrollBar);
@@ -61,4 +69,5 @@ class Document final : public QMdiSubWindow
     QString fileName_;
     kiv::Encoding encoding_ = kiv::Encoding::Utf8;
     kiv::LineEnd lineEnd_ = kiv::LineEnd::CrLf;
+    SashRecord sash_;
 };

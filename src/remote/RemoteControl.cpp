@@ -6,6 +6,7 @@
 #include "document/Document.h"
 #include "edit/MleWindow.h"
 #include "layout/ColorTable.h"
+#include "layout/DocumentLayout.h"
 #include "remote/PipeCommandEvent.h"
 #include "remote/PipeServer.h"
 
@@ -172,8 +173,9 @@ void RemoteControl::TileAndResize(kiv::TileDirection direction, const std::strin
                             {area.width(), area.height()}, {frame.width(), frame.height()});
     if (!size)
         return;
-    // The frame keeps its lower left corner; Qt measures from the top.
-    top->setGeometry(frame.x(), frame.y() + frame.height() - size->height, size->width, size->height);
+    // The tiling has just suspended the border adjustment, so the neighbours stay where they are.
+    DocumentLayout::PostRelease(top);
+    editor_.Layout().ResizeFrame(*top, size->width, size->height);
 }
 
 void RemoteControl::OpenFile(const std::string &name)
