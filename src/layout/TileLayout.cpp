@@ -53,6 +53,19 @@ std::vector<FrameRect> Grid(const DeskArea &area, int n, int rows, int columns)
     return frames;
 }
 
+// The minimized documents in their row, and the normal ones placed by `place` in the area above it.
+template <typename Place>
+TilePlan Arrange(const DeskArea &area, int normalCount, const std::vector<int> &iconWidths, int cyIcon,
+                 Place place)
+{
+    TilePlan plan;
+    plan.minimized = IconRow(area, iconWidths, cyIcon);
+    // With every document minimized there is nothing to divide the area among.
+    if (normalCount > 0)
+        plan.normal = place(AboveIcons(area, !iconWidths.empty(), cyIcon));
+    return plan;
+}
+
 } // namespace
 
 int IconStripHeight(int cyIcon)
@@ -63,50 +76,40 @@ int IconStripHeight(int cyIcon)
 TilePlan TileFrames(TileMode mode, DeskArea area, int normalCount, const std::vector<int> &iconWidths,
                     int cyIcon)
 {
-    TilePlan plan;
-    plan.minimized = IconRow(area, iconWidths, cyIcon);
-    // With every document minimized there is nothing to divide the area among.
-    if (normalCount <= 0)
-        return plan;
-    const DeskArea free = AboveIcons(area, !iconWidths.empty(), cyIcon);
-    switch (mode) {
-    case TileMode::Horizontal:
-        plan.normal = Grid(free, normalCount, normalCount, 1);
-        break;
-    case TileMode::Vertical:
-        plan.normal = Grid(free, normalCount, 1, normalCount);
-        break;
-    case TileMode::Mixed: {
+    return Arrange(area, normalCount, iconWidths, cyIcon, [&](const DeskArea &free) {
+        switch (mode) {
+        case TileMode::Horizontal:
+            return Grid(free, normalCount, normalCount, 1);
+        case TileMode::Vertical:
+            return Grid(free, normalCount, 1, normalCount);
+        case TileMode::Mixed:
+            break;
+        }
         int columns = 1;
         while (columns * columns < normalCount)
             ++columns;
-        plan.normal = Grid(free, normalCount, (normalCount + columns - 1) / columns, columns);
-        break;
-    }
-    }
-    return plan;
+        return Grid(free, normalCount, (normalCount + columns - 1) / columns, columns);
+    });
 }
 
 TilePlan CascadeFrames(DeskArea area, int normalCount, const std::vector<int> &iconWidths, int cyIcon,
                        int step)
 {
-    TilePlan plan;
-    plan.minimized = IconRow(area, iconWidths, cyIcon);
-    if (normalCount <= 0)
-        return plan;
-    const DeskArea free = AboveIcons(area, !iconWidths.empty(), cyIcon);
     step = std::max(1, step);
-    const int width = free.right - free.left;
-    const int height = free.top - free.bottom;
-    const int offsets = std::max(0, std::min(width / 2, height / 2) / step);
-    const int perRound = std::min(normalCount, offsets + 1);
-    const int cx = std::max(0, width - (perRound - 1) * step);
-    const int cy = std::max(0, height - (perRound - 1) * step);
-    for (int i = 0; i < normalCount; ++i) {
-        const int offset = (i % perRound) * step;
-        plan.normal.push_back({free.left + offset, free.top - offset - cy, cx, cy});
-    }
-    return plan;
+    return Arrange(area, normalCount, iconWidths, cyIcon, [&](const DeskArea &free) {
+        const int width = free.right - free.left;
+        const int height = free.top - free.bottom;
+        const int offsets = std::max(0, std::min(width / 2, height / 2) / step);
+        const int perRound = std::min(normalCount, offsets + 1);
+        const int cx = std::max(0, width - (perRound - 1) * step);
+        const int cy = std::max(0, height - (perRound - 1) * step);
+        std::vector<FrameRect> frames;
+        for (int i = 0; i < normalCount; ++i) {
+            const int offset = (i % perRound) * step;
+            frames.push_back({free.left + offset, free.top - offset - cy, cx, cy});
+        }
+        return frames;
+    });
 }
 
 } // namespace kiv

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         FollowCase{"PlainMoveMovesNobody", kB, kA, {0, 170, 600, 200}, kB},
         // A corner drag moves two edges at once: the neighbour level with the bottom, right of the right
         // edge.
-        FollowCase{"CornerDragMovesBothNeighbours",
+        FollowCase{"CornerDragMovesTwoEdgesOfANeighbour",
                    {600, 200, 40, 200},
                    {0, 200, 600, 200},
                    {0, 180, 620, 220},
