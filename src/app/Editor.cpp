@@ -14,6 +14,7 @@
 #include "layout/ColorTable.h"
 #include "layout/DocumentLayout.h"
 #include "layout/QtFonts.h"
+#include "platform/DataFiles.h"
 #include "remote/PipeServer.h"
 #include "remote/RemoteControl.h"
 
@@ -91,9 +92,8 @@ Editor *Editor::Instance()
 Editor::Editor(const QString &settingsPath) : ini_(std::make_unique<wIni>(settingsPath))
 {
     instance = this;
-    ini_->reportWriteFailure = [](const QString &message) {
-        Prompter::FileError(Editor::Instance(), message);
-    };
+    ini_->reportProblem = [](const QString &message) { Prompter::FileError(Editor::Instance(), message); };
+    ini_->ReportDamage();
     caption_ = kCaption;
     setWindowTitle(kCaption);
     desktop_ = new QMdiArea(this);
@@ -245,6 +245,8 @@ void Editor::changeEvent(QEvent *event)
     // The desktop adds a maximized document's title to the caption on its own; ours stands.
     if (event->type() == QEvent::WindowTitleChange && windowTitle() != caption_)
         setWindowTitle(caption_);
+    if (event->type() == QEvent::WindowStateChange)
+        StoreWindowPlacement();
     QMainWindow::changeEvent(event);
 }
 
@@ -260,7 +262,8 @@ void Editor::ActivateDocument(Document *doc)
 
 void Editor::AddRecentFile(const QString &path)
 {
-    recent_.Add(path.toStdString());
+    // Stored absolute, so that the entry still opens after a start in another directory.
+    recent_.Add(kiv::AbsolutePath(path.toStdString()));
     RebuildRecentMenu();
 }
 

@@ -82,7 +82,7 @@ int MainThread::Start()
                 editor->StartPipe();
                 break;
             case Kind::FileName: {
-                const QString name = QFile::decodeName(arg.value.c_str());
+                const QString name = QFile::decodeName(kiv::UndoubledPath(arg.value).c_str());
                 if (!kiv::FileExists(arg.value)) {
                     Prompter::FileError(editor, QStringLiteral("File %1 does not exist").arg(name));
                     break;

@@ -1,23 +1,14 @@
 #include "app/RecentFiles.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace kiv
 {
 
-bool SamePathIgnoringCase(const std::string &a, const std::string &b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 int RecentFiles::Find(const std::string &path) const
 {
     for (int i = 0; i < count_; ++i)
-        if (SamePathIgnoringCase(slots_[static_cast<size_t>(i)], path))
+        if (slots_[static_cast<size_t>(i)] == path)
             return i;
     return -1;
 }

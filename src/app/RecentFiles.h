@@ -11,8 +11,9 @@ class RecentFiles
   public:
     static constexpr int Slots = 4;
 
-    // Puts the path at the top; a path already listed (compared without letter case) moves up
-    // instead and keeps its own spelling. Answers true when the list was empty before.
+    // Puts the path at the top; a path already listed moves up instead. File names are
+    // case-sensitive bytes: /x/A.txt and /x/a.txt are two files. Answers true when the list was
+    // empty before.
     bool Add(const std::string &path);
     // Moves slot i to the top, the slots above it one place down.
     void Promote(int slot);
@@ -21,15 +22,12 @@ class RecentFiles
 
     int Count() const { return count_; }
     const std::string &At(int slot) const { return slots_[static_cast<size_t>(slot)]; }
-    // The slot that holds the path (compared without letter case), or -1.
+    // The slot that holds exactly this path, or -1.
     int Find(const std::string &path) const;
 
   private:
     std::array<std::string, Slots> slots_;
     int count_ = 0;
 };
-
-// Equality of two paths without regard to the case of ASCII letters.
-bool SamePathIgnoringCase(const std::string &a, const std::string &b);
 
 } // namespace kiv

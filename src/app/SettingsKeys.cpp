@@ -26,7 +26,7 @@ std::string SettingsFilePath(const std::optional<std::string> &override)
         env = std::getenv("TOVDATA");
     if (env != nullptr)
         return JoinPath(env, "KIV.INI"); // an empty value gives /KIV.INI, as it always did
-    return "KIV.INI";
+    return JoinPath(UserConfigDirectory(), "kivet/KIV.INI");
 }
 
 } // namespace kiv

@@ -31,6 +31,9 @@ inline constexpr const char *WFONT = "WFONT";       // 62 bytes: the font record
 inline constexpr const char *POPTIONS = "POPTIONS"; // 14 bytes: seven 16-bit print options
 inline constexpr const char *MainSection = "Main";
 inline constexpr const char *FormatSection = "Format";
+// In a window's section beside SIZE and POS: 1 when it was maximized; SIZE and POS then hold
+// the placement it goes back to.
+inline constexpr const char *MaximizedKey = "MAXIMIZED";
 inline constexpr int WfontSize = 62;
 } // namespace Settings
 
@@ -41,7 +44,9 @@ std::string RecentFileKey(int n);
 int32_t KeepLow16(int32_t stored);
 
 // Where the settings file is: the /I path unchanged; else $KIVDATA (or $TOVDATA only when
-// KIVDATA is not set) with "/KIV.INI" appended; else KIV.INI in the current directory.
+// KIVDATA is not set) with "/KIV.INI" appended; else KIV.INI in the user's configuration folder,
+// $XDG_CONFIG_HOME/kivet (~/.config/kivet), never the current directory: started by a program
+// in some work tree, the editor would leave its settings there and lose them elsewhere.
 std::string SettingsFilePath(const std::optional<std::string> &override);
 
 } // namespace kiv

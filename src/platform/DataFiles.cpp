@@ -1,8 +1,13 @@
 #include "platform/DataFiles.h"
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
+#include <vector>
 
 namespace kiv
 {
@@ -24,6 +29,66 @@ std::string JoinPath(const std::string &dir, const std::string &fileName)
     if (!dir.empty() && dir.back() == '/')
         return dir + fileName;
     return dir + "/" + fileName;
+}
+
+namespace
+{
+std::string HomeDirectory()
+{
+    if (const char *home = std::getenv("HOME"); home != nullptr && home[0] == '/')
+        return home;
+    if (const passwd *entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr)
+        return entry->pw_dir;
+    return "/";
+}
+} // namespace
+
+std::string UserConfigDirectory()
+{
+    // Relative values are to be ignored: they would move with the current directory.
+    if (const char *config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && config[0] == '/')
+        return config;
+    return JoinPath(HomeDirectory(), ".config");
+}
+
+std::string UndoubledPath(const std::string &path)
+{
+    const auto first = path.find_first_not_of('/');
+    if (first == std::string::npos)
+        return path.empty() ? path : "/";
+    return first <= 1 ? path : path.substr(first - 1);
+}
+
+std::string AbsolutePath(const std::string &path)
+{
+    if (!path.empty() && path.front() == '/')
+        return UndoubledPath(path);
+    std::vector<char> cwd(PATH_MAX + 1);
+    if (::getcwd(cwd.data(), cwd.size()) == nullptr)
+        return path;
+    return JoinPath(cwd.data(), path);
+}
+
+std::string LinkTarget(const std::string &path)
+{
+    std::string target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {
+        };
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            break;
+        std::vector<char> buf(PATH_MAX + 1);
+        const ssize_t n = ::readlink(target.c_str(), buf.data(), PATH_MAX);
+        if (n <= 0)
+            break;
+        std::string link(buf.data(), static_cast<size_t>(n));
+        if (link[0] != '/') {
+            const auto slash = target.rfind('/');
+            link = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + link;
+        }
+        target = link;
+    }
+    return target;
 }
 
 std::vector<std::string> DataFileCandidates(const std::string &fileName, const std::string &programDir)

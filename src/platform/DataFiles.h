@@ -17,4 +17,19 @@ std::vector<std::string> DataFileCandidates(const std::string &fileName, const s
 // Appends "/" unless the directory already ends with one.
 std::string JoinPath(const std::string &dir, const std::string &fileName);
 
+// The user's configuration folder: $XDG_CONFIG_HOME when it is an absolute path, else
+// ~/.config (the home folder from $HOME, else from the user database).
+std::string UserConfigDirectory();
+
+// The path with its leading "/" run cut to one: "//home/me/a.txt", the form an absolute file takes
+// in a pipe message, is "/home/me/a.txt" to the system and is shown so.
+std::string UndoubledPath(const std::string &path);
+
+// The path as it stands when absolute (undoubled), else joined to the current directory.
+std::string AbsolutePath(const std::string &path);
+
+// The file that a write through this path really changes: symbolic links followed (at most 40),
+// relative targets taken from the link's directory. The path itself when it is no link.
+std::string LinkTarget(const std::string &path);
+
 } // namespace kiv

@@ -94,7 +94,7 @@ int PipeClient::Send(std::string_view message)
     return 0;
 }
 
-PipeClient::Reply PipeClient::WaitForReply(int timeoutMs)
+PipeClient::Reply PipeClient::Receive(std::string &buffer, int timeoutMs)
 {
     if (fd_ < 0)
         return Reply::Closed;
@@ -109,15 +109,53 @@ PipeClient::Reply PipeClient::WaitForReply(int timeoutMs)
         error_ = std::string("cannot wait for the editor's reply: ") + std::strerror(errno);
         return Reply::Failed;
     }
-    char buffer[256];
-    const ssize_t got = recv(fd_, buffer, sizeof(buffer), 0);
-    if (got == 0 || (got < 0 && (errno == ECONNRESET || errno == EPIPE)))
-        return Reply::Closed;
+    buffer.resize(256);
+    ssize_t got;
+    do
+        got = recv(fd_, buffer.data(), buffer.size(), 0);
+    while (got < 0 && errno == EINTR);
+    // A reset means the editor closed while messages of ours were still unread.
+    if (got < 0 && (errno == ECONNRESET || errno == EPIPE))
+        return Reply::Unserved;
     if (got < 0) {
         error_ = std::string("cannot read the editor's reply: ") + std::strerror(errno);
         return Reply::Failed;
     }
-    return std::string_view(buffer, static_cast<size_t>(got)) == "OK" ? Reply::Ok : Reply::Unexpected;
+    if (got == 0)
+        return Reply::Closed;
+    buffer.resize(static_cast<size_t>(got));
+    return Reply::Ok;
+}
+
+PipeClient::Reply PipeClient::WaitForReply(int timeoutMs)
+{
+    std::string reply;
+    const Reply result = Receive(reply, timeoutMs);
+    if (result != Reply::Ok)
+        return result;
+    return reply == "OK" ? Reply::Ok : Reply::Unexpected;
+}
+
+PipeClient::Reply PipeClient::WaitUntilCarriedOut()
+{
+    if (fd_ < 0)
+        return Reply::Closed;
+    // The editor reads our end as closed only after it has carried out what came before.
+    if (shutdown(fd_, SHUT_WR) != 0) {
+        error_ = std::string("cannot end the messages: ") + std::strerror(errno);
+        return Reply::Failed;
+    }
+    std::string ignored;
+    for (;;) {
+        switch (const Reply result = Receive(ignored, -1)) {
+        case Reply::Ok:
+            continue;
+        case Reply::Closed:
+            return Reply::Ok;
+        default:
+            return result;
+        }
+    }
 }
 
 void PipeClient::Close()

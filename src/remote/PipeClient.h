@@ -19,7 +19,8 @@ class PipeClient
     };
     enum class Reply {
         Ok,         // the two bytes "OK" arrived
-        Closed,     // the editor closed the connection without "OK"
+        Closed,     // the editor carried out every message, then closed the connection without "OK"
+        Unserved,   // the editor ended before it had carried out every message (a reset)
         Unexpected, // something other than "OK" arrived
         TimedOut,
         Failed,
@@ -37,6 +38,9 @@ class PipeClient
     int Send(std::string_view message);
     // Waits for the reply; timeoutMs < 0 waits without limit.
     Reply WaitForReply(int timeoutMs = -1);
+    // Ends the sending and waits until the editor has carried out every message sent (Ok) or
+    // ended without doing so (Unserved). A reply that comes meanwhile is passed over.
+    Reply WaitUntilCarriedOut();
     void Close();
 
     // True while an editor holds the pipe's lock, i.e. serves (or is about to serve) the name.
@@ -47,6 +51,8 @@ class PipeClient
 
   private:
     bool ServerIsOwnUser();
+    // One message from the editor into buffer; Ok with its length, or how the wait ended.
+    Reply Receive(std::string &buffer, int timeoutMs);
 
     std::string directory_;
     std::string socketPath_;

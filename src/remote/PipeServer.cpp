@@ -93,6 +93,7 @@ int PipeServer::Start()
         return error;
     }
     stopping_ = false;
+    commandPending_ = false;
     thread_ = std::thread(&PipeServer::Serve, this);
     return 0;
 }
@@ -131,7 +132,8 @@ int PipeServer::CreateListeningSocket()
     sockaddr_un address;
     if (!FillAddress(newPath, address))
         return ENAMETOOLONG;
-    const int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    // Non-blocking, so that taking the queued clients stops when there are no more.
+    const int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return errno;
     unlink(newPath.c_str());
@@ -159,14 +161,17 @@ void PipeServer::CloseListeningSocket()
 void PipeServer::Serve()
 {
     while (!StopRequested()) {
-        if (listenFd_ < 0 && CreateListeningSocket() != 0) {
-            PauseUnlessStopped(RetryPauseMs);
-            continue;
+        int fd = NextClient();
+        if (fd < 0) {
+            if (listenFd_ < 0 && CreateListeningSocket() != 0) {
+                PauseUnlessStopped(RetryPauseMs);
+                continue;
+            }
+            fd = AcceptClient();
+            if (fd < 0)
+                continue;
+            TakeQueuedClients();
         }
-        const int fd = AcceptClient();
-        if (fd < 0)
-            continue;
-        CloseListeningSocket();
         {
             std::lock_guard lock(connectionMutex_);
             connFd_ = fd;
@@ -174,6 +179,36 @@ void PipeServer::Serve()
         ReadMessages(fd);
         Disconnect();
     }
+}
+
+// Stops listening without losing anyone: from the shutdown on, new clients are refused at once
+// (and so know to wait before they send), while those already connected are taken in order.
+void PipeServer::TakeQueuedClients()
+{
+    shutdown(listenFd_, SHUT_RD);
+    for (;;) {
+        const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            break;
+        }
+        if (PeerIsServed(fd))
+            queued_.push_back(fd);
+        else
+            close(fd);
+    }
+    CloseListeningSocket();
+}
+
+// The client that has waited longest, or -1 when none waits.
+int PipeServer::NextClient()
+{
+    if (queued_.empty())
+        return -1;
+    const int fd = queued_.front();
+    queued_.pop_front();
+    return fd;
 }
 
 // Waits for a client of the served user; answers its socket, or -1 (stop, error or refused peer).
@@ -231,18 +266,21 @@ void PipeServer::ReadMessages(int fd)
             continue;
         }
         message.resize(static_cast<size_t>(length));
-        const ssize_t got = recv(fd, message.data(), message.size(), MSG_DONTWAIT);
+        const ssize_t got = recv(fd, message.data(), message.size(), MSG_PEEK | MSG_DONTWAIT);
         if (got <= 0)
             continue;
         message.resize(static_cast<size_t>(got));
         if (!Deliver(message))
-            return;
+            return; // the editor ends: the message stays unread, and the client sees a reset
+        // Carried out: only now does it leave the socket.
+        char discard;
+        recv(fd, &discard, 1, MSG_DONTWAIT);
     }
 }
 
 // Takes the message in reads of ReadSize bytes as the message-mode pipe did: every read that
 // leaves more behind fails, so its bytes are lost and the next read comes 100 ms later; the last
-// read delivers the rest, cut at its first 0 byte.
+// read delivers the rest, cut at its first 0 byte. Answers false when the server stops first.
 bool PipeServer::Deliver(const std::string &message)
 {
     size_t offset = 0;
@@ -253,9 +291,29 @@ bool PipeServer::Deliver(const std::string &message)
     }
     std::string command = message.substr(offset);
     command.resize(std::strlen(command.c_str()));
+    if (options_.handlerConfirms) {
+        std::lock_guard lock(doneMutex_);
+        commandPending_ = true;
+    }
     onCommand_(std::move(command));
     EnterRemoteMode();
-    return true;
+    return WaitUntilDone();
+}
+
+// One command at a time: while a dialog holds the main window, the messages behind it wait in the
+// client's socket, not in memory, and the client blocks once that is full.
+bool PipeServer::WaitUntilDone()
+{
+    std::unique_lock lock(doneMutex_);
+    doneChanged_.wait(lock, [this] { return !commandPending_ || StopRequested(); });
+    return !commandPending_;
+}
+
+void PipeServer::CommandDone()
+{
+    std::lock_guard lock(doneMutex_);
+    commandPending_ = false;
+    doneChanged_.notify_all();
 }
 
 void PipeServer::Disconnect()
@@ -287,7 +345,11 @@ int PipeServer::WriteReply()
 
 void PipeServer::Stop()
 {
-    stopping_ = true;
+    {
+        std::lock_guard lock(doneMutex_);
+        stopping_ = true;
+        doneChanged_.notify_all();
+    }
     if (wakeFds_[1] >= 0) {
         const char byte = 1;
         [[maybe_unused]] const auto written = write(wakeFds_[1], &byte, 1);
@@ -295,6 +357,10 @@ void PipeServer::Stop()
     if (thread_.joinable())
         thread_.join();
     Disconnect();
+    // Clients still waiting for their turn see a reset: nothing they sent was carried out.
+    for (const int fd : queued_)
+        close(fd);
+    queued_.clear();
     CloseListeningSocket();
     if (lockFd_ >= 0) {
         // Only the lock holder owns the name; remove it before letting the name go.

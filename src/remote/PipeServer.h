@@ -1,7 +1,14 @@
 #pragma once
 // The command pipe: a Unix-domain SOCK_SEQPACKET socket that serves one client at a time and hands
 // every message, read the way a 256-byte message-mode pipe reads it, to a callback.
+//
+// Nothing a client has sent is ever dropped: clients that connected before the server stopped
+// listening are served after the current one, in the order they connected, and a message is only
+// taken off the socket once it has been carried out. So when the editor ends first, a client with
+// messages left over sees its connection reset rather than closed.
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -26,6 +33,9 @@ class PipeServer
     struct Options {
         std::string directory;        // where KIVcom.pip lives; empty means DefaultPipeDirectory()
         uid_t servedUser = geteuid(); // the only user whose clients are served
+        // The handler only passes the command on; CommandDone says when it has been carried out,
+        // and no further message is read before that. Otherwise the handler's return says so.
+        bool handlerConfirms = false;
     };
 
     // How many bytes one read takes, as the message-mode pipe did.
@@ -50,6 +60,9 @@ class PipeServer
     // ENOTCONN when no client is connected. Never blocks.
     int WriteReply();
 
+    // The command last handed to the handler has been carried out (any thread).
+    void CommandDone();
+
     bool Serving() const { return thread_.joinable(); }
     const std::string &SocketPath() const { return socketPath_; }
 
@@ -59,9 +72,12 @@ class PipeServer
     void CloseListeningSocket();
     void Serve();
     int AcceptClient();
+    void TakeQueuedClients();
+    int NextClient();
     bool PeerIsServed(int fd) const;
     void ReadMessages(int fd);
     bool Deliver(const std::string &message);
+    bool WaitUntilDone();
     void Disconnect();
     bool PauseUnlessStopped(int milliseconds);
     bool StopRequested() const { return stopping_.load(); }
@@ -77,6 +93,10 @@ class PipeServer
     int wakeFds_[2] = {-1, -1};
     std::mutex connectionMutex_; // guards connFd_ against a reply written while the reader closes it
     int connFd_ = -1;
+    std::deque<int> queued_; // accepted clients waiting for their turn (pipe thread only)
+    std::mutex doneMutex_;
+    std::condition_variable doneChanged_;
+    bool commandPending_ = false; // guarded by doneMutex_
     std::atomic<bool> stopping_ = false;
     std::thread thread_;
 };

@@ -7,6 +7,7 @@
 #include "edit/MleWindow.h"
 #include "layout/ColorTable.h"
 #include "layout/DocumentLayout.h"
+#include "platform/DataFiles.h"
 #include "remote/PipeCommandEvent.h"
 #include "remote/PipeServer.h"
 
@@ -32,6 +33,7 @@ void RemoteControl::StartPipe()
         return;
     kiv::PipeServer::Options options;
     options.directory = pipeDirectory_;
+    options.handlerConfirms = true; // RunPending says when each command has been carried out
     // Runs on the pipe thread: only hand the text over; the main thread carries it out.
     auto post = [this](std::string command) {
         QCoreApplication::postEvent(this, new PipeCommandEvent(std::move(command)));
@@ -65,6 +67,9 @@ void RemoteControl::RunPending()
         const std::string text = std::move(pending_.front());
         pending_.pop_front();
         Execute(text);
+        // Only now does the pipe thread read the next message.
+        if (server_)
+            server_->CommandDone();
     }
     busy_ = false;
 }
@@ -180,9 +185,10 @@ void RemoteControl::TileAndResize(kiv::TileDirection direction, const std::strin
 
 void RemoteControl::OpenFile(const std::string &name)
 {
-    // The name is opened as a file as it stands; the document reports a file it cannot read and
-    // leaves nothing behind.
-    editor_.OpenDocument(QFile::decodeName(QByteArray(name.data(), static_cast<qsizetype>(name.size()))),
+    // The name is opened as a file, without the doubled "/" that marks an absolute path in a
+    // message; the document reports a file it cannot read and leaves nothing behind.
+    const std::string path = kiv::UndoubledPath(name);
+    editor_.OpenDocument(QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size()))),
                          openReadOnly_);
 }
 

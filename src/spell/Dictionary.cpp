@@ -1,6 +1,7 @@
 #include "spell/Dictionary.h"
 
 #include "platform/DataFiles.h"
+#include "spell/DictionaryWriter.h"
 #include "spell/WordKey.h"
 
 #include <algorithm>
@@ -39,39 +40,6 @@ char CharacterOfCode(int code)
 char UpperCaseAscii(int byte)
 {
     return (byte >= 'a' && byte <= 'z') ? static_cast<char>(byte - 'a' + 'A') : static_cast<char>(byte);
-}
-
-// Writes all of `text`; false on any short or failed write.
-bool WriteAll(int fd, const std::string &text)
-{
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Creates `path` afresh (a stale file of that name is replaced, a link is never followed), writes
-// the text, flushes it to the disk and closes it. False, with the file removed, when any step fails.
-bool WriteNewFile(const std::string &path, const std::string &text, mode_t mode)
-{
-    ::unlink(path.c_str());
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    bool ok = WriteAll(fd, text);
-    if (ok && mode != 0)
-        ok = ::fchmod(fd, mode) == 0;
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok)
-        ::unlink(path.c_str());
-    return ok;
 }
 
 } // namespace
@@ -226,28 +194,6 @@ void ReadUserLine(BufferedReader &file, std::string &buffer)
     }
 }
 
-// The user dictionary's lines with the word inserted before the first line that sorts after it,
-// each line ending in a single LF.
-std::string Dictionary::ReadUserDictionaryWith(const std::string &word)
-{
-    std::string text;
-    bool pending = true;
-    if (userFile_.IsOpen()) {
-        userFile_.Rewind();
-        std::string line;
-        for (ReadUserLine(userFile_, line); !line.empty(); ReadUserLine(userFile_, line)) {
-            if (pending && line > word) {
-                text += word + '\n';
-                pending = false;
-            }
-            text += line + '\n';
-        }
-    }
-    if (pending)
-        text += word + '\n';
-    return text;
-}
-
 int Dictionary::AddUserWord(std::string word)
 {
     if (!IsOpen())
@@ -255,24 +201,8 @@ int Dictionary::AddUserWord(std::string word)
     NormalizeWord(word);
     if (word.empty())
         return 1;
-
-    struct stat old {
-    };
-    const bool exists = ::stat(userPath_.c_str(), &old) == 0;
-    // A dictionary that exists but cannot be read is never replaced: its words would be lost.
-    if (exists && !userFile_.IsOpen() && !userFile_.Open(userPath_))
+    if (InsertUserWord(userPath_, word) != 0)
         return 1;
-
-    const std::string text = ReadUserDictionaryWith(word);
-    const std::string tempPath = DirectoryOf(userPath_) + kUserTempName;
-    // The new dictionary is complete on the disk before it takes the old one's name, so a crash
-    // or a full disk leaves either the old or the new dictionary, never neither.
-    if (!WriteNewFile(tempPath, text, exists ? (old.st_mode & 07777) : 0))
-        return 1;
-    if (std::rename(tempPath.c_str(), userPath_.c_str()) != 0) {
-        ::unlink(tempPath.c_str());
-        return 1;
-    }
     userFile_.Open(userPath_);
     return 0;
 }

@@ -74,7 +74,6 @@ class Dictionary final
   private:
     int ReadCode();
     int32_t HeaderEntry(std::size_t offset) const;
-    std::string ReadUserDictionaryWith(const std::string &word);
 
     BufferedReader mainFile_;
     BufferedReader userFile_;

@@ -1,11 +1,19 @@
 #include "spell/DictionaryWriter.h"
 
+#include "platform/DataFiles.h"
+#include "spell/BufferedReader.h"
 #include "spell/Dictionary.h"
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <fcntl.h>
 #include <iterator>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kiv
 {
@@ -89,7 +97,134 @@ void PutInt32(std::string &out, std::size_t offset, int64_t value)
         out[offset + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
+// The directory part of a path, up to and including its last "/" (empty when it has none).
+std::string DirectoryOf(const std::string &path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Writes all of `text`; 0 or the errno of a failed write (ENOSPC for a write that stops short).
+int WriteAll(int fd, const std::string &text)
+{
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return ENOSPC;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+// Creates `path` afresh (a stale file of that name is removed first, a link is never followed),
+// writes the text, flushes it to the disk and closes it. 0, or the errno with the file removed.
+int WriteNewFile(const std::string &path, const std::string &text, mode_t mode)
+{
+    ::unlink(path.c_str());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno;
+    int error = WriteAll(fd, text);
+    if (error == 0 && mode != 0 && ::fchmod(fd, mode) != 0)
+        error = errno;
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
+        ::unlink(path.c_str());
+    return error;
+}
+
+// The dictionary's lines with the word inserted before the first line that sorts after it.
+std::string LinesWith(BufferedReader *file, const std::string &word)
+{
+    std::string text;
+    bool pending = true;
+    if (file != nullptr) {
+        std::string line;
+        for (ReadUserLine(*file, line); !line.empty(); ReadUserLine(*file, line)) {
+            if (pending && line > word) {
+                text += word + '\n';
+                pending = false;
+            }
+            text += line + '\n';
+        }
+    }
+    if (pending)
+        text += word + '\n';
+    return text;
+}
+
+// An exclusive lock on a folder for as long as the object lives.
+class FolderLock
+{
+  public:
+    explicit FolderLock(const std::string &folder)
+    {
+        fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0) {
+            error_ = errno;
+            return;
+        }
+        while (::flock(fd_, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                error_ = errno;
+                return;
+            }
+        }
+    }
+    ~FolderLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_); // also lets the lock go
+    }
+    FolderLock(const FolderLock &) = delete;
+    FolderLock &operator=(const FolderLock &) = delete;
+    int Error() const { return error_; }
+
+  private:
+    int fd_ = -1;
+    int error_ = 0;
+};
+
 } // namespace
+
+int InsertUserWord(const std::string &userPath, const std::string &word)
+{
+    const std::string target = LinkTarget(userPath);
+    const std::string folder = DirectoryOf(target);
+    const FolderLock lock(folder);
+    if (lock.Error() != 0)
+        return lock.Error();
+
+    // Read under the lock: a copy read before it may miss a word another program just added.
+    struct stat old {
+    };
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    BufferedReader file;
+    if (exists && !file.Open(target))
+        return errno != 0 ? errno : EIO;
+    const std::string text = LinesWith(exists ? &file : nullptr, word);
+    file.Close();
+
+    // Complete on the disk before it takes the dictionary's name, so a crash or a full disk
+    // leaves either the old or the new dictionary, never neither.
+    const std::string tempPath = folder + kUserTempName;
+    if (const int error = WriteNewFile(tempPath, text, exists ? (old.st_mode & 07777) : 0))
+        return error;
+    if (std::rename(tempPath.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(tempPath.c_str());
+        return error;
+    }
+    return 0;
+}
 
 bool CanHoldWord(std::string_view word)
 {

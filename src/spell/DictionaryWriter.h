@@ -27,4 +27,13 @@ PreparedWords PrepareWordList(const std::vector<std::string> &lines, bool addApo
 // word shares two or more leading characters with the word before it.
 std::string WriteDictionary(const std::vector<std::string> &words);
 
+// Inserts an upper-case word into the user dictionary at userPath (through a symbolic link: into
+// its target) before the first line that sorts after it, every line rewritten in upper case with
+// one LF. Several programs may add words at once: each holds a lock on the dictionary's folder
+// while it reads, writes and renames, so none loses another's word. The new text goes to a
+// temporary file created afresh beside it, then takes the dictionary's name and permissions. A
+// dictionary that exists but cannot be read is left alone. Answers 0 or the errno of the failure;
+// on failure the dictionary is as it was.
+int InsertUserWord(const std::string &userPath, const std::string &word);
+
 } // namespace kiv

@@ -74,12 +74,16 @@ TEST_F(EditorTest, RecentFilesSitBetweenTwoSeparatorsAndSurviveARestart)
     for (const char *name : {"b.txt", "c.txt", "d.txt", "e.txt"})
         editor->AddRecentFile(dir.Path(name));
     EXPECT_EQ(editor->Action(112)->text(), "&4 " + dir.Path("b.txt")); // a.txt dropped
-    editor->AddRecentFile(dir.Path("C.TXT"));                          // moves c.txt up, no new entry
+    editor->AddRecentFile(dir.Path("c.txt"));                          // moves up, no new entry
     EXPECT_EQ(editor->Action(109)->text(), "&1 " + dir.Path("c.txt"));
     EXPECT_EQ(editor->Action(110)->text(), "&2 " + dir.Path("e.txt"));
+    editor->AddRecentFile(dir.Path("C.TXT")); // another file on Linux
+    EXPECT_EQ(editor->Action(109)->text(), "&1 " + dir.Path("C.TXT"));
+    EXPECT_EQ(editor->Action(110)->text(), "&2 " + dir.Path("c.txt"));
     Restart();
     EXPECT_EQ(editor->RecentFileList().Count(), 4);
-    EXPECT_EQ(editor->Action(109)->text(), "&1 " + dir.Path("c.txt"));
+    EXPECT_EQ(editor->Action(109)->text(), "&1 " + dir.Path("C.TXT"));
+    EXPECT_EQ(editor->Action(110)->text(), "&2 " + dir.Path("c.txt"));
 }
 
 TEST_F(EditorTest, RecentFileThatNoLongerExistsShowsTheErrorAndStillMovesUp)

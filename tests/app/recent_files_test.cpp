@@ -24,19 +24,20 @@ TEST(RecentFilesTest, NewestFirstAndTheFifthDropsTheOldest)
     EXPECT_EQ(Slots(r), (std::vector<std::string>{"e", "d", "c", "b"}));
 }
 
-TEST(RecentFilesTest, ReopeningMovesUpWithoutAddingAndKeepsItsSpelling)
+TEST(RecentFilesTest, ReopeningMovesUpWithoutAddingAndNamesDifferingInCaseAreTwoFiles)
 {
     kiv::RecentFiles r;
-    r.Add("/Mail/A.TXT");
-    r.Add("/mail/b.txt");
-    r.Add("/mail/c.txt");
-    r.Add("/mail/a.txt"); // same path without regard to case
-    EXPECT_EQ(Slots(r), (std::vector<std::string>{"/Mail/A.TXT", "/mail/c.txt", "/mail/b.txt"}));
+    r.Add("/x/A.txt");
+    r.Add("/x/b.txt");
+    r.Add("/x/a.txt"); // another file on Linux
+    EXPECT_EQ(Slots(r), (std::vector<std::string>{"/x/a.txt", "/x/b.txt", "/x/A.txt"}));
+    r.Add("/x/A.txt"); // listed already: moves up
+    EXPECT_EQ(Slots(r), (std::vector<std::string>{"/x/A.txt", "/x/a.txt", "/x/b.txt"}));
     r.Promote(1);
-    EXPECT_EQ(Slots(r), (std::vector<std::string>{"/mail/c.txt", "/Mail/A.TXT", "/mail/b.txt"}));
+    EXPECT_EQ(Slots(r), (std::vector<std::string>{"/x/a.txt", "/x/A.txt", "/x/b.txt"}));
     r.Promote(0);
     r.Promote(7); // out of range: nothing moves
-    EXPECT_EQ(Slots(r), (std::vector<std::string>{"/mail/c.txt", "/Mail/A.TXT", "/mail/b.txt"}));
+    EXPECT_EQ(Slots(r), (std::vector<std::string>{"/x/a.txt", "/x/A.txt", "/x/b.txt"}));
 }
 
 TEST(RecentFilesTest, LongPathsSurviveMovingUp)

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -60,6 +61,68 @@ TEST(SettingsFileTest, GarbageGivesDefaults)
     EXPECT_EQ(ini.Get(kiv::Settings::WWRAP), 1);
 }
 
+// A file that cannot be read whole is damaged, not unwritable: the user is told so once, what
+// could be read is used and kept, and the next change writes a clean file.
+TEST(SettingsFileTest, ADamagedFileIsReportedAsDamagedAndWhatCanBeReadIsKept)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        int tabs; // what TABS reads as
+    };
+    QByteArray binary(3000, '\0');
+    for (int i = 0; i < binary.size(); ++i)
+        binary[i] = static_cast<char>((i * 7919) % 251);
+    const Case cases[] = {
+        {"a stray line", "[TABS]\n.=12\nthis is not a setting\n[WWRAP]\n.=0\n", 12},
+        {"binary", binary, 64},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.Write("KIV.INI", c.bytes);
+        static QStringList reports;
+        reports.clear();
+        wIni ini(dir.Path("KIV.INI"));
+        ini.reportProblem = [](const QString &m) { reports << m; };
+        ini.ReportDamage();
+        ASSERT_EQ(reports.size(), 1);
+        EXPECT_TRUE(reports[0].contains("damaged")) << reports[0].toStdString();
+        EXPECT_TRUE(reports[0].contains(dir.Path("KIV.INI"))) << reports[0].toStdString();
+        EXPECT_EQ(ini.Get(kiv::Settings::TABS), c.tabs);
+
+        ini.Set(kiv::Settings::INDENT, 8);
+        ini.Set(kiv::Settings::WRAPAT, 70);
+        EXPECT_EQ(reports.size(), 1) << "a damaged file that can be written anew is no write failure";
+        wIni again(dir.Path("KIV.INI"));
+        EXPECT_FALSE(again.Damaged());
+        EXPECT_EQ(again.Get(kiv::Settings::TABS), c.tabs);
+        EXPECT_EQ(again.Get(kiv::Settings::INDENT), 8);
+        EXPECT_EQ(again.Get(kiv::Settings::WRAPAT), 70);
+    }
+}
+
+TEST(SettingsFileTest, ADamagedFileThatCannotBeWrittenIsStillReportedAsSuch)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes the file regardless of its mode";
+    TempDir dir;
+    dir.Write("KIV.INI", "garbage without a section\n");
+    QFile::setPermissions(dir.Path("KIV.INI"), QFile::ReadOwner);
+    QFile::setPermissions(dir.Path(""), QFile::ReadOwner | QFile::ExeOwner);
+    static QStringList reports;
+    reports.clear();
+    {
+        wIni ini(dir.Path("KIV.INI"));
+        ini.reportProblem = [](const QString &m) { reports << m; };
+        ini.Set(kiv::Settings::TABS, 32);
+        EXPECT_EQ(ini.Get(kiv::Settings::TABS), 32); // the run keeps the change
+    }
+    QFile::setPermissions(dir.Path(""), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].startsWith("Settings cannot be written to")) << reports[0].toStdString();
+}
+
 TEST(SettingsFileTest, AFileThatCannotBeWrittenIsReportedOnceAndNothingElseIsWritten)
 {
     // A path below a regular file cannot be created, not even by root.
@@ -69,7 +132,7 @@ TEST(SettingsFileTest, AFileThatCannotBeWrittenIsReportedOnceAndNothingElseIsWri
     static QStringList reports;
     reports.clear();
     wIni ini(path);
-    ini.reportWriteFailure = [](const QString &m) { reports << m; };
+    ini.reportProblem = [](const QString &m) { reports << m; };
     ini.Set(kiv::Settings::TABS, 32);
     ini.Set(kiv::Settings::WWRAP, 0);
     ASSERT_EQ(reports.size(), 1);
@@ -111,6 +174,38 @@ TEST(SettingsFileTest, PlacementWithXZeroCountsAsAbsent)
     EXPECT_EQ(w.size(), QSize(123, 45));
     Editor editor(dir.Path("KIV.INI")); // still usable: a size of its own
     EXPECT_GT(editor.width(), 100);
+}
+
+// A maximized main window comes back maximized, and goes back to the placement it had before.
+TEST(SettingsFileTest, AMaximizedMainWindowComesBackMaximized)
+{
+    TempDir dir;
+    FakePrompter prompter;
+    QRect normal;
+    {
+        Editor editor(dir.Path("KIV.INI"));
+        editor.show();
+        editor.resize(500, 400);
+        editor.move(60, 50);
+        QApplication::processEvents();
+        normal = editor.geometry();
+        editor.showMaximized();
+        QApplication::processEvents();
+        ASSERT_TRUE(editor.isMaximized());
+    }
+    {
+        Editor editor(dir.Path("KIV.INI"));
+        editor.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(editor.isMaximized());
+        editor.showNormal();
+        QApplication::processEvents();
+        EXPECT_EQ(editor.geometry().size(), normal.size());
+    }
+    Editor editor(dir.Path("KIV.INI"));
+    editor.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(editor.isMaximized()) << "un-maximized, it stays so";
 }
 
 TEST(SettingsFileTest, TheEditorReadsItsDefaultsForNewDocuments)

@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -11,15 +14,35 @@ class SettingsPathTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        unsetenv("KIVDATA");
-        unsetenv("TOVDATA");
+        for (const char *name : {"KIVDATA", "TOVDATA", "XDG_CONFIG_HOME", "HOME"}) {
+            if (const char *value = std::getenv(name))
+                saved_.emplace_back(name, value);
+            unsetenv(name);
+        }
+        setenv("HOME", "/home/me", 1);
     }
-    void TearDown() override { SetUp(); }
+    void TearDown() override
+    {
+        for (const char *name : {"KIVDATA", "TOVDATA", "XDG_CONFIG_HOME", "HOME"})
+            unsetenv(name);
+        for (const auto &[name, value] : saved_)
+            setenv(name.c_str(), value.c_str(), 1);
+    }
+
+  private:
+    std::vector<std::pair<std::string, std::string>> saved_;
 };
 
-TEST_F(SettingsPathTest, OverrideThenKivdataThenTovdataThenCurrentDirectory)
+TEST_F(SettingsPathTest, OverrideThenKivdataThenTovdataThenTheUsersConfigurationFolder)
 {
-    EXPECT_EQ(kiv::SettingsFilePath(std::nullopt), "KIV.INI");
+    // Never the current directory: each work tree the editor was started in would get its own.
+    EXPECT_EQ(kiv::SettingsFilePath(std::nullopt), "/home/me/.config/kivet/KIV.INI");
+    setenv("XDG_CONFIG_HOME", "/cfg", 1);
+    EXPECT_EQ(kiv::SettingsFilePath(std::nullopt), "/cfg/kivet/KIV.INI");
+    setenv("XDG_CONFIG_HOME", "cfg", 1); // relative: ignored, as it would move with the directory
+    EXPECT_EQ(kiv::SettingsFilePath(std::nullopt), "/home/me/.config/kivet/KIV.INI");
+    setenv("XDG_CONFIG_HOME", "", 1);
+    EXPECT_EQ(kiv::SettingsFilePath(std::nullopt), "/home/me/.config/kivet/KIV.INI");
     setenv("TOVDATA", "/tov", 1);
     EXPECT_EQ(kiv::SettingsFilePath(std::nullopt), "/tov/KIV.INI");
     setenv("KIVDATA", "/kiv", 1);

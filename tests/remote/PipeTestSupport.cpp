@@ -1,11 +1,17 @@
 #include "PipeTestSupport.h"
 
+#include "remote/PipeClient.h"
+
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace kivtest
@@ -95,6 +101,75 @@ void RawClient::Close()
     if (fd_ >= 0)
         close(fd_);
     fd_ = -1;
+}
+
+FakeEditor::FakeEditor(const std::string &runtimeDir, const std::vector<std::string> &arguments)
+    : runtimeDir_(runtimeDir)
+{
+    const std::string program = KIV_BIN_DIR "/kivcom_fake_editor";
+    pid_ = fork();
+    if (pid_ == 0) {
+        setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
+        std::vector<char *> argv{const_cast<char *>(program.c_str())};
+        for (const auto &argument : arguments)
+            argv.push_back(const_cast<char *>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+}
+
+FakeEditor::~FakeEditor()
+{
+    Kill();
+}
+
+bool FakeEditor::WaitUntilServing()
+{
+    const kiv::PipeClient probe(runtimeDir_);
+    for (int i = 0; i < 1000; ++i) {
+        // The socket takes its name only once it listens.
+        if (probe.EditorServes() && std::filesystem::exists(probe.SocketPath()))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+std::vector<std::string> FakeEditor::Log() const
+{
+    std::ifstream in(runtimeDir_ + "/fake_editor.log");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("args:", 0) != 0)
+            lines.push_back(line);
+    return lines;
+}
+
+bool FakeEditor::WaitForLog(const std::vector<std::string> &lines)
+{
+    for (int i = 0; i < 1000; ++i) {
+        if (Log() == lines)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+void FakeEditor::Signal(int signal)
+{
+    if (pid_ > 0)
+        kill(pid_, signal);
+}
+
+void FakeEditor::Kill()
+{
+    if (pid_ <= 0)
+        return;
+    kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
 }
 
 } // namespace kivtest

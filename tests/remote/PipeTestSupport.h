@@ -8,6 +8,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <sys/types.h>
+#include <vector>
 
 namespace kivtest
 {
@@ -55,6 +57,30 @@ class RawClient
 
   private:
     int fd_ = -1;
+};
+
+// The stand-in editor (kivcom_fake_editor) as a process of its own, serving the pipe of
+// runtimeDir; killed, if still running, when the object goes.
+class FakeEditor
+{
+  public:
+    FakeEditor(const std::string &runtimeDir, const std::vector<std::string> &arguments);
+    ~FakeEditor();
+    FakeEditor(const FakeEditor &) = delete;
+    FakeEditor &operator=(const FakeEditor &) = delete;
+
+    // Waits until it serves the pipe; false when it does not within 10 s.
+    bool WaitUntilServing();
+    // Waits until its log (the commands it was handed, one a line) holds these lines.
+    bool WaitForLog(const std::vector<std::string> &lines);
+    std::vector<std::string> Log() const;
+    void Signal(int signal);
+    // Kills it and waits until it has gone.
+    void Kill();
+
+  private:
+    std::string runtimeDir_;
+    pid_t pid_ = -1;
 };
 
 } // namespace kivtest

@@ -1,7 +1,8 @@
 // A stand-in for the editor in kivcom's tests and the pipe benchmark: serves the pipe of
 // $XDG_RUNTIME_DIR, appends every command (and first its own arguments) to fake_editor.log there,
 // prints "Command: '%s'" for each, replies "OK" to "/+" and then ends; with the argument --keep it
-// goes on serving until "/X". It also ends after 30 s without a command.
+// goes on serving until "/X". It also ends after 30 s without a command. With --hang-at TEXT it
+// stops for good, like an editor stuck in a dialog, once the command TEXT has been logged.
 #include "remote/PipeServer.h"
 
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <unistd.h>
 
 int main(int argc, char **argv)
 {
@@ -21,6 +23,7 @@ int main(int argc, char **argv)
     log << std::endl;
 
     const bool keep = argc > 1 && std::string(argv[argc - 1]) == "--keep";
+    const std::string hangAt = argc > 2 && std::string(argv[1]) == "--hang-at" ? argv[2] : "";
     std::mutex mutex;
     std::condition_variable done;
     bool finished = false;
@@ -30,6 +33,8 @@ int main(int argc, char **argv)
         std::printf("Command: '%s'\n", command.c_str());
         std::fflush(stdout);
         log << command << std::endl;
+        while (!hangAt.empty() && command == hangAt)
+            pause();
         if (command == "/+")
             log << "reply " << serverRef->WriteReply() << std::endl;
         std::lock_guard lock(mutex);

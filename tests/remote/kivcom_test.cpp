@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -172,6 +173,38 @@ TEST_F(KivcomTest, WaitsWhileAnotherClientHoldsThePipeThenGivesUp)
     EXPECT_EQ(log.Next(), "after");
 }
 
+// Two scripts that send at once: every command each was told had been sent arrives, in the
+// order each script sent them.
+TEST_F(KivcomTest, TwoLoopsOfSendsLoseNothing)
+{
+    constexpr int perLoop = 30;
+    std::vector<int> statuses[2];
+    std::vector<std::thread> loops;
+    for (int loop = 0; loop < 2; ++loop)
+        loops.emplace_back([&, loop] {
+            for (int i = 0; i < perLoop; ++i)
+                statuses[loop].push_back(
+                    RunKivcom({"-w", "60", "--send", "loop" + std::to_string(loop) + " " + std::to_string(i)})
+                        .status);
+        });
+    std::vector<std::string> received[2];
+    for (int n = 0; n < 2 * perLoop; ++n) {
+        const auto command = log.Next(std::chrono::seconds(60));
+        if (!command)
+            break;
+        received[command->at(4) - '0'].push_back(command->substr(6));
+    }
+    for (auto &loop : loops)
+        loop.join();
+    for (int loop = 0; loop < 2; ++loop) {
+        EXPECT_EQ(statuses[loop], std::vector<int>(perLoop, 0)) << loop;
+        std::vector<std::string> expected;
+        for (int i = 0; i < perLoop; ++i)
+            expected.push_back(std::to_string(i));
+        EXPECT_EQ(received[loop], expected) << loop;
+    }
+}
+
 TEST_F(KivcomTest, PathTooLongForThePipeIsRefused)
 {
     const auto result = RunKivcom({"/" + std::string(300, 'x')});
@@ -251,5 +284,53 @@ TEST_F(KivcomStartTest, NoEditorToStartMeansExitOne)
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.errors.find(programDir + "/kiv"), std::string::npos) << result.errors;
 }
+
+// An editor that is killed while it still holds messages of kivcom's that it has not carried out
+// (stuck in a dialog, say): the edit was not done, so kivcom must say so with exit status 1,
+// never 0 (done) or 2 (the editor took the file but closed without saving).
+struct UnservedCase {
+    const char *name;
+    std::vector<std::string> arguments;
+    std::string hangAt;              // FILE and CALLER stand for the messages of an edit of msg.txt
+    std::vector<std::string> logged; // what the editor had taken when it was killed
+};
+
+class KivcomUnservedTest : public KivcomStartTest, public ::testing::WithParamInterface<UnservedCase>
+{
+};
+
+TEST_P(KivcomUnservedTest, EditorEndingFirstMeansExitOne)
+{
+    UnservedCase c = GetParam();
+    const std::string file = "/" + base.Path() + "/msg.txt";
+    const std::string caller = "/:" + std::to_string(getpid());
+    auto fill = [&](std::string &text) {
+        if (text == "FILE")
+            text = file;
+        else if (text == "CALLER")
+            text = caller;
+    };
+    fill(c.hangAt);
+    for (auto &line : c.logged)
+        fill(line);
+    kivtest::FakeEditor editor(runtimeDir, {"--hang-at", c.hangAt});
+    ASSERT_TRUE(editor.WaitUntilServing());
+    RunResult result;
+    std::thread kivcomRun(
+        [&] { result = RunProgram(programDir + "/kivcom", c.arguments, runtimeDir, base.Path()); });
+    const bool taken = editor.WaitForLog(c.logged);
+    editor.Kill();
+    kivcomRun.join();
+    ASSERT_TRUE(taken) << ::testing::PrintToString(editor.Log());
+    EXPECT_EQ(result.status, 1) << result.errors;
+    EXPECT_NE(result.errors.find("ended before it carried out"), std::string::npos) << result.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, KivcomUnservedTest,
+    ::testing::Values(UnservedCase{"EditStuckAtTheFile", {"msg.txt"}, "FILE", {"CALLER", "FILE"}},
+                      UnservedCase{"SendStuckAtTheFirst", {"--send", "/T", "/+"}, "/T", {"/T"}},
+                      UnservedCase{"SendStuckAtTheLast", {"--send", "/T", "/+"}, "/+", {"/T", "/+"}}),
+    [](const ::testing::TestParamInfo<UnservedCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -159,6 +160,33 @@ TEST_F(PipeServerTest, SecondClientIsRefusedAtOnceWhileOneIsConnected)
     ASSERT_EQ(ConnectWhenFree(second), 0);
     ASSERT_TRUE(second.Send("second"));
     EXPECT_EQ(log.Next(), "second");
+}
+
+// Clients that connected while the editor was busy with something else (here: stopped before it
+// accepted anyone) have sent successfully; all of it is carried out, client after client, in the
+// order they connected.
+TEST(PipeQueueTest, ClientsConnectedBeforeTheFirstIsAcceptedAreAllServedInOrder)
+{
+    TempDir dir;
+    kivtest::FakeEditor editor(dir.Path(), {"--keep"});
+    ASSERT_TRUE(editor.WaitUntilServing());
+    editor.Signal(SIGSTOP);
+    const std::string socket = dir.Path() + "/KIVcom.pip";
+    RawClient first;
+    RawClient second;
+    ASSERT_EQ(first.Connect(socket), 0);
+    ASSERT_TRUE(first.Send("first"));
+    ASSERT_TRUE(first.Send("first again"));
+    ASSERT_EQ(second.Connect(socket), 0);
+    ASSERT_TRUE(second.Send("second"));
+    first.Close(); // as kivcom --send does once it has sent
+    editor.Signal(SIGCONT);
+    EXPECT_TRUE(editor.WaitForLog({"first", "first again", "second"}))
+        << ::testing::PrintToString(editor.Log());
+    // The second client is served now: what it sends next arrives too.
+    ASSERT_TRUE(second.Send("second again"));
+    EXPECT_TRUE(editor.WaitForLog({"first", "first again", "second", "second again"}))
+        << ::testing::PrintToString(editor.Log());
 }
 
 TEST_F(PipeServerTest, SecondServerFindsTheNameServedAndStaysInRemoteMode)

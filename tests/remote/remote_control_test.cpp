@@ -24,6 +24,10 @@
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -167,12 +171,13 @@ TEST_F(RemoteControlTest, FileNamesThatCannotBeOpenedShowTheErrorAndLeaveNoDocum
     };
     const Case cases[] = {
         {"leading CR LF skipped", "\r\n" + Message(file), {}},
-        {"missing file", Message(dir.Path("missing.txt")), "/" + dir.Path("missing.txt")},
-        {"missing directory", Message(dir.Path("nowhere/msg.txt")), "/" + dir.Path("nowhere/msg.txt")},
-        {"a directory", Message(dir.Path("folder")), "/" + dir.Path("folder")},
-        {"trailing CR LF kept", Message(file) + "\r\n", "/" + file + "\r\n"},
+        // The doubled "/" of the message is not part of the name shown.
+        {"missing file", Message(dir.Path("missing.txt")), " " + dir.Path("missing.txt")},
+        {"missing directory", Message(dir.Path("nowhere/msg.txt")), " " + dir.Path("nowhere/msg.txt")},
+        {"a directory", Message(dir.Path("folder")), " " + dir.Path("folder")},
+        {"trailing CR LF kept", Message(file) + "\r\n", " " + file + "\r\n"},
         {"leading space kept", " " + QFile::encodeName(file).toStdString(), " " + file},
-        {"newline inside", Message(dir.Path("ms\ng.txt")), "/" + dir.Path("ms\ng.txt")},
+        {"newline inside", Message(dir.Path("ms\ng.txt")), " " + dir.Path("ms\ng.txt")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -190,6 +195,7 @@ TEST_F(RemoteControlTest, FileNamesThatCannotBeOpenedShowTheErrorAndLeaveNoDocum
         ASSERT_EQ(prompter.asked.size(), 1);
         EXPECT_EQ(prompter.asked[0].title, "Error");
         EXPECT_TRUE(prompter.asked[0].text.contains(c.reported)) << prompter.asked[0].text.toStdString();
+        EXPECT_FALSE(prompter.asked[0].text.contains("//")) << prompter.asked[0].text.toStdString();
     }
 }
 
@@ -426,8 +432,14 @@ class EventLoopPrompter final : public Prompter
 {
   public:
     explicit EventLoopPrompter(std::function<void()> whileAsked) : whileAsked_(std::move(whileAsked)) {}
+    // Replaces the wait of the box by one's own.
+    void SetOnAsk(std::function<void()> onAsk) { onAsk_ = std::move(onAsk); }
     Answer Ask(QWidget *, const QString &, const QString &, Buttons, Icon) override
     {
+        if (onAsk_) {
+            onAsk_();
+            return Answer::Ok;
+        }
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < 300)
@@ -442,6 +454,7 @@ class EventLoopPrompter final : public Prompter
 
   private:
     std::function<void()> whileAsked_;
+    std::function<void()> onAsk_;
 };
 
 TEST_F(RemoteControlTest, CommandsWaitWhileAnEarlierOneShowsAMessage)
@@ -462,6 +475,55 @@ TEST_F(RemoteControlTest, CommandsWaitWhileAnEarlierOneShowsAMessage)
     EXPECT_FALSE(openedDuringBox);
     EXPECT_EQ(editor->Remote().CallerId(), 7u);
     EXPECT_EQ(editor->Documents().size(), 1);
+}
+
+// A client that floods the pipe while a message box holds the main window: the editor takes no
+// more than it can carry out, so the client's sends stop (its socket fills) instead of the
+// editor's memory growing; once the box is answered everything sent is carried out, in order.
+TEST_F(RemoteControlTest, CommandsSentWhileABoxIsOpenWaitInTheClientsSocket)
+{
+    constexpr int limit = 20000; // far more than any socket buffer holds
+    client.Close();
+    const std::string socketPath = PipeDirectory() + "/KIVcom.pip";
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    const int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    // The server listens again once it has seen the fixture's client go.
+    ASSERT_TRUE(
+        WaitFor([&] { return ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0; }));
+
+    int sent = 0;
+    EventLoopPrompter box([] {});
+    std::thread flood;
+    box.SetOnAsk([&] {
+        flood = std::thread([&] {
+            for (; sent < limit; ++sent) {
+                const std::string message = "/Qflood" + std::to_string(sent);
+                if (send(fd, message.data(), message.size(), MSG_DONTWAIT) >= 0)
+                    continue;
+                // Full for the moment, or full for good: a reader that keeps up frees room at once.
+                pollfd writable{fd, POLLOUT, 0};
+                if (errno != EAGAIN || poll(&writable, 1, 500) <= 0)
+                    break;
+                --sent;
+            }
+        });
+        WaitFor([&] { return false; }, 1500); // the box stays open meanwhile
+        flood.join();
+    });
+    Prompter::Install(&box);
+    const std::string missing = Message(dir.Path("missing.txt"));
+    ASSERT_EQ(send(fd, missing.data(), missing.size(), 0), static_cast<ssize_t>(missing.size()));
+    // Set by the time the box has been answered.
+    auto echo = [&](int n) { return "Command: '/Qflood" + QByteArray::number(n) + "'\n"; };
+    ASSERT_TRUE(WaitFor([&] { return sent > 0 && output->Text().contains(echo(sent - 1)); }, 60000)) << sent;
+    Prompter::Install(&prompter);
+    close(fd);
+    EXPECT_LT(sent, limit) << "the editor took everything sent while the box was open";
+    const QByteArray text = output->Text();
+    EXPECT_LT(text.indexOf(echo(0)), text.indexOf(echo(sent - 1)));
 }
 
 TEST_F(RemoteControlTest, QuitEndsTheLoopWithoutQuestions)

@@ -238,6 +238,34 @@ TEST_F(UserDictionary, AddingKeepsByteOrderAndRewritesLinesInUpperCase)
     EXPECT_FALSE(std::filesystem::exists(dir / "dict$$$$.tmp"));
 }
 
+// A user dictionary kept elsewhere and linked into the data folder stays linked: the word goes
+// into the file the link names, as a save of a document does.
+TEST_F(UserDictionary, AddingWritesThroughASymbolicLinkToItsTarget)
+{
+    std::filesystem::create_directory(dir / "mine");
+    kivtest::WriteFile(dir / "mine/words", "APPLE\n");
+    std::filesystem::create_symlink("mine/words", userPath);
+    OpenIt();
+    ASSERT_EQ(dictionary.AddUserWord("MANGO"), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(userPath));
+    EXPECT_EQ(kivtest::ReadFile(dir / "mine/words"), "APPLE\nMANGO\n");
+    EXPECT_FALSE(Misspelled("MANGO"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "dict$$$$.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "mine/dict$$$$.tmp"));
+}
+
+// A link planted under the temporary file's name is never followed: the file it names is left alone.
+TEST_F(UserDictionary, ALinkInPlaceOfTheTemporaryFileIsNotFollowed)
+{
+    kivtest::WriteFile(userPath, "APPLE\n");
+    kivtest::WriteFile(dir / "victim", "precious\n");
+    std::filesystem::create_symlink(dir / "victim", dir / "dict$$$$.tmp");
+    OpenIt();
+    ASSERT_EQ(dictionary.AddUserWord("MANGO"), 0);
+    EXPECT_EQ(kivtest::ReadFile(dir / "victim"), "precious\n");
+    EXPECT_EQ(kivtest::ReadFile(userPath), "APPLE\nMANGO\n");
+}
+
 TEST_F(UserDictionary, WordWithoutKeyIsNotAdded)
 {
     kivtest::WriteFile(userPath, "APPLE\n");

@@ -1,11 +1,13 @@
 // The kivdict tool, run as a user runs it.
 #include "HandPacked.h"
 #include "SpellTestFiles.h"
+#include "spell/Dictionary.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -120,6 +122,47 @@ TEST_F(Kivdict, AddedWordsAreKnownToLaterRuns)
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.err.find("3rd"), std::string::npos) << bad.err;
     EXPECT_EQ(kivtest::ReadFile(data / "TOVUSER.BIN"), "KIVET\nZEBU\n");
+}
+
+// Several programs adding words at the same moment (here: shell loops of kivdict add, and this
+// process through the editor's own writer): every word reported as added is in the dictionary.
+TEST_F(Kivdict, WordsAddedByManyProgramsAtOnceAreAllKept)
+{
+    BuildInto("cat\n");
+    constexpr int loops = 4;
+    constexpr int perLoop = 8;
+    auto word = [](int loop, int i) {
+        return std::string("WORD") + static_cast<char>('A' + loop) + static_cast<char>('A' + i);
+    };
+    std::vector<pid_t> children;
+    for (int loop = 0; loop < loops; ++loop) {
+        std::string script;
+        for (int i = 0; i < perLoop; ++i)
+            script += ShellQuoted(std::string(KIV_BIN_DIR) + "/kivdict") + " add -d " +
+                      ShellQuoted(data.Path()) + " " + word(loop, i) + " || exit 1; ";
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        children.push_back(child);
+    }
+    kiv::Dictionary editor;
+    ASSERT_EQ(editor.OpenFile(data / "TOVDICT.BIN"), 0);
+    for (int i = 0; i < perLoop; ++i)
+        EXPECT_EQ(editor.AddUserWord(word(loops, i)), 0);
+    for (const pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::string expected;
+    for (int loop = 0; loop <= loops; ++loop)
+        for (int i = 0; i < perLoop; ++i)
+            expected += word(loop, i) + "\n";
+    EXPECT_EQ(kivtest::ReadFile(data / "TOVUSER.BIN"), expected);
+    EXPECT_FALSE(std::filesystem::exists(data / "dict$$$$.tmp"));
 }
 
 TEST_F(Kivdict, WithoutDirectoryTheSearchOrderApplies)

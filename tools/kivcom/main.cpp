@@ -25,7 +25,8 @@ namespace
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// Exit statuses: the edit ended with "OK"; no connection; the editor closed without "OK".
+// Exit statuses: the edit ended with "OK"; the edit was not done (no editor reached, or it ended
+// before it had carried out everything sent); the editor took the file, then closed without "OK".
 constexpr int ExitOk = 0;
 constexpr int ExitNoConnection = 1;
 constexpr int ExitNoReply = 2;
@@ -271,11 +272,17 @@ void SendAll(kiv::PipeClient &client, const std::vector<std::string> &messages)
     for (const auto &message : messages) {
         const int error = client.Send(message);
         if (error == EPIPE || error == ECONNRESET)
-            Fail(ExitNoReply,
-                 "the editor closed the pipe " + client.SocketPath() + " while kivcom was sending");
+            Fail(ExitNoConnection,
+                 "the editor ended before it took everything sent to " + client.SocketPath());
         if (error != 0)
             Fail(ExitNoConnection, "cannot send to " + client.SocketPath() + ": " + std::strerror(error));
     }
+}
+
+[[noreturn]] void FailUnserved(const kiv::PipeClient &client)
+{
+    Fail(ExitNoConnection,
+         "the editor ended before it carried out everything sent to " + client.SocketPath());
 }
 
 int WaitForOk(kiv::PipeClient &client)
@@ -284,12 +291,28 @@ int WaitForOk(kiv::PipeClient &client)
     switch (client.WaitForReply()) {
     case Reply::Ok:
         return ExitOk;
+    case Reply::Unserved:
+        FailUnserved(client);
     case Reply::Closed:
         Fail(ExitNoReply, "the editor closed the connection without \"OK\"");
     case Reply::Unexpected:
         Fail(ExitNoReply, "the editor answered something other than \"OK\"");
     default:
         Fail(ExitNoReply, client.ErrorText());
+    }
+}
+
+// Raw messages count as sent once the editor has carried them out.
+int WaitForSent(kiv::PipeClient &client)
+{
+    using Reply = kiv::PipeClient::Reply;
+    switch (client.WaitUntilCarriedOut()) {
+    case Reply::Ok:
+        return ExitOk;
+    case Reply::Unserved:
+        FailUnserved(client);
+    default:
+        Fail(ExitNoConnection, client.ErrorText());
     }
 }
 
@@ -303,6 +326,6 @@ int main(int argc, char **argv)
     ConnectToEditor(client, options);
     SendAll(client, messages);
     if (options.mode == Options::Mode::Send)
-        return ExitOk;
+        return WaitForSent(client);
     return WaitForOk(client);
 }
