@@ -2,6 +2,7 @@
 
 #include "app/AcceleratorTable.h"
 #include "app/CommandEvent.h"
+#include "app/FileDrop.h"
 #include "app/MainMenu.h"
 #include "app/MenuTable.h"
 #include "app/Prompter.h"
@@ -120,6 +121,7 @@ Editor::Editor(const QString &settingsPath) : ini_(std::make_unique<wIni>(settin
         resize(800, 600);
 
     remote_ = new RemoteControl(*this);
+    new FileDrop(*this);
     text_ = new TextCommands(*this);
     statusBar_ = new StatusBar(this);
     setStatusBar(statusBar_);

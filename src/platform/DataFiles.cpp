@@ -51,6 +51,13 @@ std::string UserConfigDirectory()
     return JoinPath(HomeDirectory(), ".config");
 }
 
+std::string UserDataDirectory()
+{
+    if (const char *data = std::getenv("XDG_DATA_HOME"); data != nullptr && data[0] == '/')
+        return data;
+    return JoinPath(HomeDirectory(), ".local/share");
+}
+
 std::string UndoubledPath(const std::string &path)
 {
     const auto first = path.find_first_not_of('/');
@@ -91,19 +98,41 @@ std::string LinkTarget(const std::string &path)
     return target;
 }
 
-std::vector<std::string> DataFileCandidates(const std::string &fileName, const std::string &programDir)
+namespace
 {
-    std::vector<std::string> out;
-    // TOVDATA counts only when KIVDATA is not defined at all; a defined but empty KIVDATA skips the step.
+// $KIVDATA, or $TOVDATA only when KIVDATA is not defined at all; empty when neither gives a folder
+// (a defined but empty KIVDATA skips the step).
+std::string DataVariable()
+{
     const char *env = std::getenv("KIVDATA");
     if (env == nullptr)
         env = std::getenv("TOVDATA");
-    if (env != nullptr && *env != '\0')
+    return env != nullptr ? env : "";
+}
+} // namespace
+
+std::vector<std::string> DataFileCandidates(const std::string &fileName, const std::string &programDir)
+{
+    std::vector<std::string> out;
+    if (const std::string env = DataVariable(); !env.empty())
         out.push_back(JoinPath(env, fileName));
     out.push_back(JoinPath(programDir, fileName));
     out.push_back(fileName);
     out.push_back("../" + fileName);
+    // An installed program finds its data in the share folder beside its bin folder.
+    if (!programDir.empty())
+        out.push_back(JoinPath(programDir, "../share/kivet/" + fileName));
     return out;
+}
+
+std::string UserDataFolder(const std::string &mainDir)
+{
+    // An installed main dictionary sits in a folder only the administrator may write.
+    if (::access(mainDir.empty() ? "." : mainDir.c_str(), W_OK) == 0)
+        return mainDir;
+    if (const std::string env = DataVariable(); !env.empty() && ::access(env.c_str(), W_OK) == 0)
+        return JoinPath(env, "");
+    return JoinPath(UserDataDirectory(), "kivet/");
 }
 
 } // namespace kiv

@@ -9,10 +9,17 @@ namespace kiv
 // The directory of the running executable, ending in "/". Empty when it cannot be read.
 std::string ProgramDirectory();
 
-// The candidates for a shared data file (TOVDICT.BIN, TOVUSER.BIN's directory, TOVTHSRS.BIN),
-// in the order they are tried: $KIVDATA (or $TOVDATA only when KIVDATA is not defined at all)
-// when not empty, the program directory, the current directory, then "../".
+// The candidates for a shared data file (TOVDICT.BIN, TOVTHSRS.BIN), in the order they are
+// tried: $KIVDATA (or $TOVDATA only when KIVDATA is not defined at all) when not empty, the
+// program directory, the current directory, "../", then the installed data beside the program
+// (its "../share/kivet/").
 std::vector<std::string> DataFileCandidates(const std::string &fileName, const std::string &programDir);
+
+// The folder of the user's own data file (TOVUSER.BIN) that goes with a main data file found in
+// mainDir: mainDir itself when the user may write it (empty means the current directory), else
+// $KIVDATA (or $TOVDATA, as above) when that may be written, else the user's data folder
+// $XDG_DATA_HOME/kivet/ (~/.local/share/kivet/), which need not exist yet. Ends in "/" unless empty.
+std::string UserDataFolder(const std::string &mainDir);
 
 // Appends "/" unless the directory already ends with one.
 std::string JoinPath(const std::string &dir, const std::string &fileName);
@@ -20,6 +27,9 @@ std::string JoinPath(const std::string &dir, const std::string &fileName);
 // The user's configuration folder: $XDG_CONFIG_HOME when it is an absolute path, else
 // ~/.config (the home folder from $HOME, else from the user database).
 std::string UserConfigDirectory();
+
+// The user's data folder: $XDG_DATA_HOME when it is an absolute path, else ~/.local/share.
+std::string UserDataDirectory();
 
 // The path with its leading "/" run cut to one: "//home/me/a.txt", the form an absolute file takes
 // in a pipe message, is "/home/me/a.txt" to the system and is shown so.

@@ -64,7 +64,7 @@ int Dictionary::OpenFile(const std::string &mainPath)
     currentByte_ = mainFile_.ReadByte();
     bitPhase_ = 0;
     previousWord_.clear();
-    userPath_ = DirectoryOf(mainPath) + kUserDictionaryName;
+    userPath_ = UserDataFolder(DirectoryOf(mainPath)) + kUserDictionaryName;
     userFile_.Open(userPath_);
     return 0;
 }

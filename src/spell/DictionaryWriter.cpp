@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <iterator>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -199,6 +200,10 @@ int InsertUserWord(const std::string &userPath, const std::string &word)
 {
     const std::string target = LinkTarget(userPath);
     const std::string folder = DirectoryOf(target);
+    // The user's data folder is made by the first word added.
+    std::error_code ignored;
+    if (!folder.empty())
+        std::filesystem::create_directories(folder, ignored);
     const FolderLock lock(folder);
     if (lock.Error() != 0)
         return lock.Error();

@@ -38,7 +38,8 @@ TEST_P(DataFileCandidatesTest, OrderFollowsEnvironment)
     std::vector<std::string> want;
     if (c.first)
         want.push_back(c.first);
-    want.insert(want.end(), {"/opt/kiv/TOVDICT.BIN", "TOVDICT.BIN", "../TOVDICT.BIN"});
+    want.insert(want.end(), {"/opt/kiv/TOVDICT.BIN", "TOVDICT.BIN", "../TOVDICT.BIN",
+                             "/opt/kiv/../share/kivet/TOVDICT.BIN"});
     EXPECT_EQ(got, want);
 }
 

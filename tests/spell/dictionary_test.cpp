@@ -183,6 +183,12 @@ TEST_F(DictionarySearch, UserDictionaryLivesBesideTheMainDictionaryFound)
     EXPECT_EQ(dictionary.Open(prog), -1); // nowhere yet
     EXPECT_FALSE(dictionary.IsOpen());
 
+    // Installed: the programs in bin/, the data in share/kivet/ beside it; found last.
+    std::filesystem::create_directories(dir / "share/kivet");
+    kivtest::WriteFile(dir / "share/kivet/TOVDICT.BIN", bytes);
+    ASSERT_EQ(dictionary.Open(prog), 0);
+    EXPECT_EQ(dictionary.MainPath(), prog + "../share/kivet/TOVDICT.BIN");
+
     kivtest::WriteFile(dir / "work/TOVDICT.BIN", bytes); // "../"
     ASSERT_EQ(dictionary.Open(prog), 0);
     EXPECT_EQ(dictionary.UserPath(), "../TOVUSER.BIN");
