@@ -16,6 +16,7 @@
 #include "layout/DocumentLayout.h"
 #include "layout/QtFonts.h"
 #include "platform/DataFiles.h"
+#include "platform/QtFileName.h"
 #include "remote/PipeServer.h"
 #include "remote/RemoteControl.h"
 
@@ -109,8 +110,9 @@ Editor::Editor(const QString &settingsPath) : ini_(std::make_unique<wIni>(settin
     std::array<std::string, kiv::RecentFiles::Slots> stored;
     int count = 0;
     while (count < kiv::RecentFiles::Slots && ini_->HasString(kiv::RecentFileKey(count + 1).c_str())) {
+        // The name's bytes: a name that is not UTF-8 is stored as bytes (see MainMenu::RebuildRecent).
         stored[static_cast<size_t>(count)] =
-            ini_->GetString(kiv::RecentFileKey(count + 1).c_str()).toStdString();
+            ini_->GetData(kiv::RecentFileKey(count + 1).c_str()).toStdString();
         ++count;
     }
     recent_.Load(stored, count);
@@ -265,7 +267,7 @@ void Editor::ActivateDocument(Document *doc)
 void Editor::AddRecentFile(const QString &path)
 {
     // Stored absolute, so that the entry still opens after a start in another directory.
-    recent_.Add(kiv::AbsolutePath(path.toStdString()));
+    recent_.Add(kiv::AbsolutePath(kiv::FileNameFromQString(path)));
     RebuildRecentMenu();
 }
 
@@ -579,7 +581,7 @@ void Editor::CmdRecentFile(int command)
     const int slot = command - kiv::FirstRecentCommand;
     if (slot >= recent_.Count())
         return;
-    OpenDocument(QString::fromStdString(recent_.At(slot)), false);
+    OpenDocument(kiv::FileNameToQString(recent_.At(slot)), false);
     PromoteRecentFile(slot);
 }
 

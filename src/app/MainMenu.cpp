@@ -2,9 +2,11 @@
 
 #include "app/Editor.h"
 #include "app/MenuTable.h"
+#include "document/TextFile.h"
 #include "edit/DateTimeFormat.h"
 #include "edit/LocaleSeparators.h"
 #include "edit/MleWindow.h"
+#include "platform/QtFileName.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -141,11 +143,16 @@ void MainMenu::RebuildRecent(const kiv::RecentFiles &recent, wIni &ini)
         file->insertAction(exitSeparator_, recentSeparator_);
     }
     for (int n = 1; n <= recent.Count(); ++n) {
-        const QString path = QString::fromStdString(recent.At(n - 1));
+        const std::string &bytes = recent.At(n - 1);
+        const QString path = kiv::FileNameToQString(bytes);
         recentActions_.append(AddCommand(
             file, kiv::FirstRecentCommand + n - 1,
             QStringLiteral("&%1 %2").arg(n).arg(QString(path).replace('&', "&&")), exitSeparator_));
-        ini.SetString(kiv::RecentFileKey(n).c_str(), path);
+        // A name that is not UTF-8 would lose bytes as text: it is stored as its bytes.
+        if (kiv::IsValidUtf8(bytes))
+            ini.SetString(kiv::RecentFileKey(n).c_str(), path);
+        else
+            ini.SetData(kiv::RecentFileKey(n).c_str(), QByteArray::fromStdString(bytes));
     }
     for (int n = recent.Count() + 1; n <= kiv::RecentFiles::Slots; ++n)
         actions_.remove(kiv::FirstRecentCommand + n - 1);

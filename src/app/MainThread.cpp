@@ -9,9 +9,9 @@
 #include "layout/ColorTable.h"
 #include "layout/DocumentLayout.h"
 #include "platform/DataFiles.h"
+#include "platform/QtFileName.h"
 
 #include <QApplication>
-#include <QFile>
 
 #include <algorithm>
 
@@ -34,13 +34,10 @@ bool MainThread::StartVisible()
 int MainThread::Start()
 {
     using Kind = kiv::StartupArgument::Kind;
-    std::vector<std::string> raw;
-    for (const QString &a : arguments_)
-        raw.push_back(QFile::encodeName(a).toStdString());
-    const auto args = kiv::ParseCommandLine(raw);
+    const auto args = kiv::ParseCommandLine(arguments_);
     const auto override = kiv::SettingsFileOverride(args);
 
-    auto *editor = new Editor(QFile::decodeName(kiv::SettingsFilePath(override).c_str()));
+    auto *editor = new Editor(kiv::FileNameToQString(kiv::SettingsFilePath(override)));
     programDirectory = kiv::ProgramDirectory();
     startVisible = true;
 
@@ -82,7 +79,7 @@ int MainThread::Start()
                 editor->StartPipe();
                 break;
             case Kind::FileName: {
-                const QString name = QFile::decodeName(kiv::UndoubledPath(arg.value).c_str());
+                const QString name = kiv::FileNameToQString(kiv::UndoubledPath(arg.value));
                 if (!kiv::FileExists(arg.value)) {
                     Prompter::FileError(editor, QStringLiteral("File %1 does not exist").arg(name));
                     break;

@@ -1,13 +1,14 @@
 #pragma once
 // The start routine: takes the command line, builds the main window, opens the named files and
 // runs the message loop.
-#include <QString>
-#include <QStringList>
+#include <string>
+#include <vector>
 
 class MainThread
 {
   public:
-    explicit MainThread(QStringList arguments) : arguments_(std::move(arguments)) {}
+    // The arguments as the system gave them: file names are bytes, not always UTF-8.
+    explicit MainThread(std::vector<std::string> arguments) : arguments_(std::move(arguments)) {}
     // Runs the whole program; the exit code, always 0.
     int Start();
 
@@ -17,5 +18,5 @@ class MainThread
     static bool StartVisible();
 
   private:
-    QStringList arguments_; // without the program name
+    std::vector<std::string> arguments_; // without the program name
 };

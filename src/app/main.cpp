@@ -17,7 +17,8 @@ namespace
 class FirstPaintReporter final : public QObject
 {
   public:
-    explicit FirstPaintReporter(bool waitForText) : waitForText_(waitForText) { clock_.start(); }
+    // The clock was started when the program began, before the application object was built.
+    FirstPaintReporter(bool waitForText, QElapsedTimer clock) : clock_(clock), waitForText_(waitForText) {}
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -53,15 +54,19 @@ class FirstPaintReporter final : public QObject
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    QElapsedTimer clock;
+    clock.start();
+    // Qt sees only the program name: its own options (-platform, -style, -display ...) would eat
+    // the editor's switches and file names. QT_QPA_PLATFORM and the like still choose for Qt.
+    int qtArgc = 1;
+    char *qtArgv[] = {argv[0], nullptr};
+    QApplication app(qtArgc, qtArgv);
     app.setApplicationName(QStringLiteral("Kivet Editor"));
     app.setWindowIcon(QIcon(QStringLiteral(":/kivet.xpm")));
-    // Qt reads no switches of ours: the arguments are taken as given.
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    // File names are bytes: taken as given, not decoded.
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (std::getenv("KIV_REPORT_FIRST_PAINT"))
-        app.installEventFilter(new FirstPaintReporter(argc > 1));
+        app.installEventFilter(new FirstPaintReporter(argc > 1, clock));
     MainThread mainThread(arguments);
     return mainThread.Start();
 }

@@ -7,6 +7,7 @@
 #include "edit/MleWindow.h"
 #include "layout/DocumentLayout.h"
 #include "platform/AtomicFile.h"
+#include "platform/QtFileName.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -35,11 +36,26 @@ class WaitPointer
 
 std::string LocalPath(const QString &path)
 {
-    return QFile::encodeName(path).toStdString();
+    return kiv::FileNameFromQString(path);
+}
+
+// The message for a file that could not be read, or an empty text for the caller's own message.
+QString ReadErrorText(int code, const QString &path)
+{
+    switch (code) {
+    case kiv::ErrorNotAFile:
+        return QStringLiteral("%1 is not a file (a pipe, a device or a socket) - cannot open.").arg(path);
+    case kiv::ErrorTooLarge:
+        return QStringLiteral("File %1 is too large for the memory - cannot open.").arg(path);
+    default:
+        return {};
+    }
 }
 
 QString OpenErrorText(int code, const QString &path)
 {
+    if (const QString text = ReadErrorText(code, path); !text.isEmpty())
+        return text;
     switch (code) {
     case kiv::ErrorFileNotFound:
         return QStringLiteral("File %1 does not exist - cannot open.").arg(path);
@@ -126,12 +142,23 @@ Document *Document::Open(Editor *editor, const QString &path, bool readOnly, boo
         doc->fileName_.clear();
         return doc;
     }
-    kiv::DecodedText decoded = kiv::DecodeText(bytes);
-    std::string().swap(bytes);
-    doc->encoding_ = decoded.encoding;
-    doc->lineEnd_ = decoded.lineEnd;
-    QString text = QString::fromStdU16String(decoded.text);
-    std::u16string().swap(decoded.text);
+    doc->identity_ = kiv::IdentifyFile(LocalPath(path));
+    QString text;
+    try {
+        // Decoded straight into the text the control takes: no copy in between.
+        kiv::DecodedText decoded;
+        text.resize(static_cast<qsizetype>(bytes.size()));
+        text.resize(static_cast<qsizetype>(
+            kiv::DecodeTextTo(bytes, reinterpret_cast<char16_t *>(text.data()), decoded)));
+        std::string().swap(bytes);
+        doc->encoding_ = decoded.encoding;
+        doc->lineEnd_ = decoded.lineEnd;
+        doc->byteOrderMark_ = decoded.byteOrderMark;
+    } catch (const std::bad_alloc &) {
+        Prompter::FileError(doc, ReadErrorText(kiv::ErrorTooLarge, path));
+        doc->fileName_.clear();
+        return doc;
+    }
     // The control takes its font, width and final size before the text arrives: every later
     // change of width or font lays out the whole text again, which for a big file costs seconds.
     doc->ApplyEditorDefaults();
@@ -156,10 +183,17 @@ int Document::InsertFile(const QString &path)
     const int start = mle_->GetCursorPosition();
     std::string bytes;
     if (const int code = kiv::ReadWholeFile(LocalPath(path), bytes); code != 0) {
-        Prompter::FileError(this, QStringLiteral("Error %1 opening %2").arg(code).arg(path));
+        const QString text = ReadErrorText(code, path);
+        Prompter::FileError(this, text.isEmpty() ? QStringLiteral("Error %1 opening %2").arg(code).arg(path)
+                                                 : text);
     } else {
         int at = start;
-        mle_->Import(QString::fromStdU16String(kiv::DecodeText(bytes).text), at, MleWindow::Format::Lf);
+        // In CR LF format a CR that is not part of a line end stays in the text.
+        const auto text = kiv::WithLineEnds(kiv::DecodeText(bytes).text, kiv::LineEnd::CrLf);
+        // Not QString::fromStdU16String, which would drop a leading U+FEFF.
+        mle_->Import(
+            QString(reinterpret_cast<const QChar *>(text.data()), static_cast<qsizetype>(text.size())), at,
+            MleWindow::Format::CrLf);
         mle_->SetModified(true);
         mle_->SetSelection(start, at);
     }
@@ -189,7 +223,9 @@ bool Document::Close()
 std::string Document::EncodedText(const QString &text)
 {
     kiv::Encoding used = encoding_;
-    std::string bytes = kiv::EncodeText(text.toStdU16String(), encoding_, lineEnd_, &used);
+    const std::u16string_view view(reinterpret_cast<const char16_t *>(text.utf16()),
+                                   static_cast<size_t>(text.size()));
+    std::string bytes = kiv::EncodeText(view, encoding_, lineEnd_, &used, byteOrderMark_);
     encoding_ = used; // a character Latin-1 cannot carry turns the file into UTF-8 rather than lose it
     return bytes;
 }
@@ -198,12 +234,34 @@ int Document::Save()
 {
     if (untitled_)
         return SaveAs();
+    // The path must still lead to the file that was opened: a file replaced on disk, or a link
+    // planted in its place, is written only when the user says so, and never through that link.
+    const std::string path = LocalPath(fileName_);
+    const kiv::FileIdentity now = kiv::IdentifyFile(path);
+    bool followLink = true;
+    if (identity_.exists && now != identity_ && (now.exists || now.link)) {
+        if (Prompter::Current().Ask(
+                this, QStringLiteral("Save"),
+                QStringLiteral("%1 is no longer the file that was opened: it was replaced or "
+                               "moved on disk. Do you want to save over it?")
+                    .arg(fileName_),
+                Prompter::Buttons::YesNoCancel, Prompter::Icon::Question) != Prompter::Answer::Yes)
+            return 0;
+        followLink = !now.link;
+    }
+    return Write(followLink);
+}
+
+int Document::Write(bool followLink)
+{
     WaitPointer wait;
-    if (const int code = kiv::WriteFileAtomically(LocalPath(fileName_), EncodedText(mle_->AllText()));
+    const std::string path = LocalPath(fileName_);
+    if (const int code = kiv::WriteFileAtomically(path, EncodedText(mle_->AllText()), followLink);
         code != 0) {
         Prompter::FileError(this, QStringLiteral("Error %1 saving %2").arg(code).arg(fileName_));
         return 0;
     }
+    identity_ = kiv::IdentifyFile(path);
     mle_->SetModified(false);
     dirty_ = false;
     return 1;
@@ -218,7 +276,7 @@ int Document::SaveAs()
         return 0;
     fileName_ = chosen;
     untitled_ = false;
-    if (!Save()) {
+    if (!Write(true)) {
         fileName_ = oldName;
         untitled_ = oldUntitled;
         return 0;

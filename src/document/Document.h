@@ -2,6 +2,7 @@
 // One open text: a window inside the main window's desktop holding one edit control.
 #include "document/TextFile.h"
 #include "layout/SashRecord.h"
+#include "platform/AtomicFile.h"
 
 #include <QMdiSubWindow>
 #include <QStringList>
@@ -58,6 +59,8 @@ class Document final : public QMdiSubWindow
     void PlaceAndShow(bool untitled);
     std::string EncodedText(const QString &text);
     int WriteEmptySelection();
+    // Writes the text to the document's file; the answer as Save's.
+    int Write(bool followLink);
 
     Editor *editor_;
     MleWindow *mle_;
@@ -68,6 +71,8 @@ class Document final : public QMdiSubWindow
     bool applyMark_ = false;
     QString fileName_;
     kiv::Encoding encoding_ = kiv::Encoding::Utf8;
-    kiv::LineEnd lineEnd_ = kiv::LineEnd::CrLf;
+    kiv::LineEnd lineEnd_ = kiv::LineEnd::Lf;
+    bool byteOrderMark_ = false;
+    kiv::FileIdentity identity_; // what the file's path led to when it was opened or last saved
     SashRecord sash_;
 };

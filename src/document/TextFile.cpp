@@ -2,9 +2,12 @@
 
 #include "document/Utf8.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,9 +19,6 @@ namespace
 
 LineEnd DetectLineEnd(std::string_view bytes)
 {
-    const size_t lf = bytes.find('\n');
-    if (lf == std::string_view::npos)
-        return LineEnd::CrLf;
     return bytes.find("\r\n") == std::string_view::npos ? LineEnd::Lf : LineEnd::CrLf;
 }
 
@@ -40,56 +40,103 @@ bool IsValidUtf8(std::string_view bytes)
     return true;
 }
 
+size_t DecodeTextTo(std::string_view bytes, char16_t *out, DecodedText &info)
+{
+    info.encoding = IsValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Latin1;
+    info.lineEnd = DetectLineEnd(bytes);
+    info.byteOrderMark = false;
+    if (info.encoding == Encoding::Utf8 && bytes.starts_with(kByteOrderMark)) {
+        info.byteOrderMark = true;
+        bytes.remove_prefix(kByteOrderMark.size());
+    }
+    const bool latin1 = info.encoding == Encoding::Latin1;
+    auto p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto begin = p;
+    const auto end = p + bytes.size();
+    char16_t *o = out;
+    while (p < end) {
+        const unsigned char b = *p;
+        if (b == '\r' && p + 1 < end && p[1] == '\n') {
+            *o++ = u'\n';
+            p += 2;
+        } else if (b < 0x80 || latin1) {
+            *o++ = b;
+            ++p;
+        } else {
+            char32_t cp = 0;
+            p += DecodeUtf8(bytes, static_cast<size_t>(p - begin), cp);
+            if (cp >= 0x10000) {
+                *o++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+                *o++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+            } else {
+                *o++ = static_cast<char16_t>(cp);
+            }
+        }
+    }
+    return static_cast<size_t>(o - out);
+}
+
 DecodedText DecodeText(std::string_view bytes)
 {
     DecodedText out;
-    out.encoding = IsValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Latin1;
-    out.lineEnd = DetectLineEnd(bytes);
-    out.text.reserve(bytes.size());
-    auto p = reinterpret_cast<const unsigned char *>(bytes.data());
-    const auto end = p + bytes.size();
-    while (p < end) {
-        if (*p == '\r' && p + 1 < end && p[1] == '\n') {
-            out.text.push_back(u'\n');
-            p += 2;
-        } else if (*p < 0x80 || out.encoding == Encoding::Latin1) {
-            out.text.push_back(*p++);
-        } else {
-            char32_t cp = 0;
-            const size_t at = static_cast<size_t>(p - reinterpret_cast<const unsigned char *>(bytes.data()));
-            p += DecodeUtf8(bytes, at, cp);
-            AppendUtf16(out.text, cp);
-        }
-    }
+    std::u16string text(bytes.size(), u'\0');
+    text.resize(DecodeTextTo(bytes, text.data(), out));
+    out.text = std::move(text);
     return out;
 }
 
-std::string EncodeText(std::u16string_view text, Encoding encoding, LineEnd lineEnd, Encoding *used)
+std::string EncodeText(std::u16string_view text, Encoding encoding, LineEnd lineEnd, Encoding *used,
+                       bool byteOrderMark)
 {
-    if (encoding == Encoding::Latin1) {
-        for (char16_t c : text)
-            if (c > 0xFF) {
-                encoding = Encoding::Utf8;
-                break;
-            }
-    }
+    if (encoding == Encoding::Latin1 &&
+        std::any_of(text.begin(), text.end(), [](char16_t c) { return c > 0xFF; }))
+        encoding = Encoding::Utf8;
     if (used)
         *used = encoding;
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
+    const bool utf8 = encoding == Encoding::Utf8;
+    const bool crlf = lineEnd == LineEnd::CrLf;
+    // The exact size first, then one pass that writes every byte in place.
+    size_t size = byteOrderMark && utf8 ? kByteOrderMark.size() : 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'\n')
+            size += crlf ? 2 : 1;
+        else if (!utf8 || c < 0x80)
+            size += 1;
+        else if (c < 0x800)
+            size += 2;
+        else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                 text[i + 1] <= 0xDFFF)
+            size += 4, ++i;
+        else
+            size += 3;
+    }
+    std::string out(size, '\0');
+    char *o = out.data();
+    if (byteOrderMark && utf8)
+        o = std::copy(kByteOrderMark.begin(), kByteOrderMark.end(), o);
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
         if (c == u'\n') {
-            if (lineEnd == LineEnd::CrLf)
-                out.push_back('\r');
-            out.push_back('\n');
-        } else if (encoding == Encoding::Latin1) {
-            out.push_back(static_cast<char>(c));
+            if (crlf)
+                *o++ = '\r';
+            *o++ = '\n';
+        } else if (!utf8 || c < 0x80) {
+            *o++ = static_cast<char>(c);
+        } else if (c < 0x800) {
+            *o++ = static_cast<char>(0xC0 | (c >> 6));
+            *o++ = static_cast<char>(0x80 | (c & 0x3F));
         } else {
             if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                text[i + 1] <= 0xDFFF)
+                text[i + 1] <= 0xDFFF) {
                 c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-            AppendUtf8(out, c);
+                *o++ = static_cast<char>(0xF0 | (c >> 18));
+                *o++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            } else {
+                *o++ = static_cast<char>(0xE0 | (c >> 12));
+            }
+            *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *o++ = static_cast<char>(0x80 | (c & 0x3F));
         }
     }
     return out;
@@ -107,10 +154,40 @@ std::u16string WithLineEnds(std::u16string_view text, LineEnd lineEnd)
     return out;
 }
 
-int ReadWholeFile(const std::string &path, std::string &bytes)
+size_t LargestReadableFile()
+{
+    // The control's positions are int; the bytes, the decoded text and the control's copy of it
+    // take about eight times the file's size on the way in.
+    constexpr size_t kPositions = (size_t{1} << 31) - 2;
+    constexpr size_t kBytesPerFileByte = 8;
+    unsigned long long available = 0;
+    unsigned long long swap = 0;
+    if (FILE *f = std::fopen("/proc/meminfo", "re")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f)) {
+            unsigned long long kb = 0;
+            if (std::sscanf(line, "MemAvailable: %llu kB", &kb) == 1)
+                available = kb * 1024;
+            else if (std::sscanf(line, "SwapFree: %llu kB", &kb) == 1)
+                swap = kb * 1024;
+        }
+        std::fclose(f);
+    }
+    if (available == 0)
+        return kPositions; // no figure to go by: only the positions limit
+    return static_cast<size_t>(
+        std::min<unsigned long long>(kPositions, (available + swap) / kBytesPerFileByte));
+}
+
+int ReadWholeFile(const std::string &path, std::string &bytes, size_t maxBytes)
 {
     bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {
+    };
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return S_ISDIR(st.st_mode) ? EISDIR : ErrorNotAFile;
+    // Without waiting: a FIFO put in place of the file must not hang the window.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
         if (err != ENOENT)
@@ -120,28 +197,41 @@ int ReadWholeFile(const std::string &path, std::string &bytes)
         const bool dirExists = parent.empty() || std::filesystem::is_directory(parent, ec);
         return dirExists ? ErrorFileNotFound : ErrorPathNotFound;
     }
-    struct stat st {
-    };
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const bool dir = S_ISDIR(st.st_mode);
         ::close(fd);
-        return EISDIR;
+        return dir ? EISDIR : ErrorNotAFile;
     }
-    if (st.st_size > 0)
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return ErrorTooLarge;
+    }
+    try {
         bytes.reserve(static_cast<size_t>(st.st_size));
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int err = errno;
-            ::close(fd);
-            bytes.clear();
-            return err;
+        char buffer[1 << 16];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                const int err = errno;
+                ::close(fd);
+                bytes.clear();
+                return err;
+            }
+            if (n == 0)
+                break;
+            if (bytes.size() + static_cast<size_t>(n) > maxBytes) {
+                ::close(fd);
+                std::string().swap(bytes);
+                return ErrorTooLarge; // it grew while being read
+            }
+            bytes.append(buffer, static_cast<size_t>(n));
         }
-        if (n == 0)
-            break;
-        bytes.append(buffer, static_cast<size_t>(n));
+    } catch (const std::bad_alloc &) {
+        ::close(fd);
+        std::string().swap(bytes);
+        return ErrorTooLarge;
     }
     ::close(fd);
     return 0;

@@ -10,21 +10,30 @@ namespace kiv
 
 // Valid UTF-8 is read as UTF-8, anything else as ISO 8859-1 (every byte one character).
 enum class Encoding { Utf8, Latin1 };
-// A file whose every line end is a bare LF keeps LF; all others are written with CR LF.
+// A file that holds a CR LF keeps CR LF; a file whose every line end is a bare LF, or that has no
+// line end at all, is written with LF.
 enum class LineEnd { CrLf, Lf };
 
+// The byte-order mark that may start a UTF-8 file; kept as a property of the text, not in it.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 struct DecodedText {
-    std::u16string text; // line ends as '\n'
+    std::u16string text; // line ends as '\n'; a CR that is not part of a CR LF stays a '\r'
     Encoding encoding = Encoding::Utf8;
-    LineEnd lineEnd = LineEnd::CrLf;
+    LineEnd lineEnd = LineEnd::Lf;
+    bool byteOrderMark = false;
 };
 
 bool IsValidUtf8(std::string_view bytes);
 DecodedText DecodeText(std::string_view bytes);
+// The same into a buffer of at least bytes.size() units; answers the number of units written and
+// leaves info.text empty.
+size_t DecodeTextTo(std::string_view bytes, char16_t *out, DecodedText &info);
 // Turns text with '\n' line ends back into bytes. A Latin-1 text holding a character that
 // Latin-1 cannot carry is written as UTF-8 instead, so that nothing is lost; `used` tells which.
-std::string EncodeText(std::u16string_view text, Encoding encoding, LineEnd lineEnd,
-                       Encoding *used = nullptr);
+// The byte-order mark is written only before UTF-8.
+std::string EncodeText(std::u16string_view text, Encoding encoding, LineEnd lineEnd, Encoding *used = nullptr,
+                       bool byteOrderMark = false);
 
 // Text with '\n' line ends in the given line-end form (and back).
 std::u16string WithLineEnds(std::u16string_view text, LineEnd lineEnd);
@@ -33,9 +42,16 @@ std::u16string WithLineEnds(std::u16string_view text, LineEnd lineEnd);
 inline constexpr int ErrorFileNotFound = 110; // the file is missing in an existing directory
 inline constexpr int ErrorPathNotFound = 3;   // the directory is missing
 
-// Reads a whole file. Answers 0, or ErrorFileNotFound, ErrorPathNotFound, or the errno of the
-// failure (a directory gives EISDIR).
-int ReadWholeFile(const std::string &path, std::string &bytes);
+inline constexpr int ErrorNotAFile = -2; // a pipe, a device or a socket: reading it could wait forever
+inline constexpr int ErrorTooLarge = -3; // more than the memory can hold as text
+
+// How many bytes of file the memory can hold as edit-control text, at most.
+size_t LargestReadableFile();
+
+// Reads a whole regular file of at most maxBytes. Answers 0, or ErrorFileNotFound,
+// ErrorPathNotFound, ErrorNotAFile, ErrorTooLarge, or the errno of the failure (a directory gives
+// EISDIR). Never waits for a writer and never aborts for want of memory.
+int ReadWholeFile(const std::string &path, std::string &bytes, size_t maxBytes = LargestReadableFile());
 
 // True when something with that name exists.
 bool FileExists(const std::string &path);

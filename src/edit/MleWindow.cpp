@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QSet>
 #include <QTextBlock>
@@ -174,7 +175,7 @@ void MleWindow::AddString(const QString &text)
 {
     ReportAfter report(this);
     QTextCursor c = textCursor();
-    c.insertText(text);
+    c.insertText(Held(text));
     setTextCursor(c);
 }
 
@@ -185,10 +186,10 @@ void MleWindow::Import(const QString &text, int &p, Format format)
     if (format == Format::Lf)
         clean.remove(QLatin1Char('\r'));
     else
-        clean.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        clean.replace(QLatin1String("\r\n"), QLatin1String("\n")); // a lone CR stays a character
     QTextCursor c(document());
     c.setPosition(p < 0 ? GetNumChars() : std::clamp(p, 0, GetNumChars()));
-    c.insertText(clean);
+    c.insertText(Held(std::move(clean)));
     p = c.position();
 }
 
@@ -198,29 +199,28 @@ QString MleWindow::Export(int &p, int maxChars, Format format) const
     QTextCursor c(document());
     c.setPosition(std::clamp(p, 0, end));
     c.setPosition(end, QTextCursor::KeepAnchor);
-    QString text = c.selection().toRawText();
+    // selectedText is the held characters with U+2029 between blocks: no copy of the document.
+    QString text = c.selectedText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     if (format == Format::CrLf)
         text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
     p = end;
-    return text;
+    return Released(std::move(text));
 }
 
 QString MleWindow::AllText() const
 {
-    QString text;
-    text.reserve(GetNumChars());
-    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
-        if (b != document()->begin())
-            text += QLatin1Char('\n');
-        text += b.text();
-    }
-    return text;
+    // The raw text has U+2029 between blocks; the stand-ins keep real ones out of the control.
+    QString text = document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return Released(std::move(text));
 }
 
 void MleWindow::LoadText(const QString &text)
 {
     // One edit block without undo history: far faster and smaller than setPlainText for big files.
+    standIns_.ChooseFor(reinterpret_cast<const char16_t *>(text.constData()),
+                        static_cast<size_t>(text.size()));
     QTextDocument *doc = document();
     doc->setUndoRedoEnabled(false);
     doc->clear();
@@ -231,7 +231,7 @@ void MleWindow::LoadText(const QString &text)
         qsizetype n = std::min(chunk, text.size() - i);
         if (i + n < text.size() && text.at(i + n - 1).isHighSurrogate())
             ++n; // never split a surrogate pair
-        c.insertText(text.mid(i, n));
+        c.insertText(Held(text.mid(i, n)));
         i += n;
     }
     c.endEditBlock();
@@ -344,6 +344,8 @@ int MleWindow::Search(const SearchRequest &request)
     ReportAfter report(this);
     if (request.find.isEmpty())
         return 0;
+    const QString find = Held(request.find);
+    const QString replace = Held(request.replace);
     QTextDocument::FindFlags flags;
     if (request.flags & CaseSensitive)
         flags |= QTextDocument::FindCaseSensitively;
@@ -352,7 +354,7 @@ int MleWindow::Search(const SearchRequest &request)
     from.setPosition(std::clamp(request.start < 0 ? GetCursorPosition() : request.start, 0, GetNumChars()));
 
     if (!(request.flags & ReplaceAll)) {
-        const QTextCursor found = document()->find(request.find, from, flags);
+        const QTextCursor found = document()->find(find, from, flags);
         if (found.isNull() || found.selectionEnd() > stop)
             return 0;
         if (request.flags & SelectMatch)
@@ -364,12 +366,11 @@ int MleWindow::Search(const SearchRequest &request)
     int limit = stop;
     QTextCursor edit(document());
     edit.beginEditBlock();
-    for (QTextCursor found = document()->find(request.find, from, flags);
-         !found.isNull() && found.selectionEnd() <= limit;
-         found = document()->find(request.find, found, flags)) {
+    for (QTextCursor found = document()->find(find, from, flags);
+         !found.isNull() && found.selectionEnd() <= limit; found = document()->find(find, found, flags)) {
         length = found.selectionEnd() - found.selectionStart();
-        found.insertText(request.replace);
-        limit += request.replace.size() - length;
+        found.insertText(replace);
+        limit += replace.size() - length;
     }
     edit.endEditBlock();
     return length;
@@ -389,7 +390,7 @@ bool MleWindow::LineText(QString &text, int n) const
     const QTextBlock b = document()->findBlockByNumber(n);
     if (!b.isValid())
         return false;
-    text = b.text();
+    text = Released(b.text());
     return true;
 }
 
@@ -445,6 +446,37 @@ void MleWindow::InsertTabSpaces()
     int at = p;
     Import(QString(4 - column % 4, QLatin1Char(' ')), at, Format::Lf);
     SetCursorPosition(at);
+}
+
+QString MleWindow::Held(QString text) const
+{
+    standIns_.Hold(reinterpret_cast<char16_t *>(text.data()), static_cast<size_t>(text.size()));
+    return text;
+}
+
+QString MleWindow::Released(QString text) const
+{
+    standIns_.Release(reinterpret_cast<char16_t *>(text.data()), static_cast<size_t>(text.size()));
+    return text;
+}
+
+QMimeData *MleWindow::createMimeDataFromSelection() const
+{
+    auto *data = new QMimeData;
+    data->setText(SelectedText(Format::Lf));
+    return data;
+}
+
+void MleWindow::insertFromMimeData(const QMimeData *source)
+{
+    if (GetReadOnly() || !source || !source->hasText())
+        return;
+    QString text = source->text();
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QTextCursor c = textCursor();
+    c.insertText(Held(std::move(text)));
+    setTextCursor(c);
+    ensureCursorVisible();
 }
 
 bool MleWindow::event(QEvent *e)

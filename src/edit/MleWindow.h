@@ -2,6 +2,8 @@
 // The edit control of one document: a plain-text control with the operations the rest of the
 // program relies on. Positions count characters from 0, a line end counting as one; lines are
 // text blocks (hard lines), numbered from 0.
+#include "edit/StandInTable.h"
+
 #include <QPlainTextEdit>
 #include <QString>
 
@@ -47,7 +49,7 @@ class MleWindow : public QPlainTextEdit
     void Import(const QString &text, int &p, Format format);
     // Reads up to maxChars characters from p in the format and moves p past them.
     QString Export(int &p, int maxChars, Format format) const;
-    // The whole text with '\n' line ends, exactly as held (no character replaced).
+    // The whole text with '\n' line ends; characters held as stand-ins come back as themselves.
     QString AllText() const;
     // Replaces the whole text quickly, without undo history; the text has '\n' line ends.
     void LoadText(const QString &text);
@@ -84,6 +86,9 @@ class MleWindow : public QPlainTextEdit
     void SetStatusBar(StatusBar *statusBar) { statusBar_ = statusBar; }
 
   protected:
+    // The clipboard and drag and drop carry plain text only, with the real characters.
+    QMimeData *createMimeDataFromSelection() const override;
+    void insertFromMimeData(const QMimeData *source) override;
     bool event(QEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
@@ -94,8 +99,12 @@ class MleWindow : public QPlainTextEdit
 
     bool IsEmptyLine(int n) const;
     void InsertTabSpaces();
+    // Text on its way in: held characters become stand-ins. On its way out: the reverse.
+    QString Held(QString text) const;
+    QString Released(QString text) const;
 
     StatusBar *statusBar_ = nullptr;
     int updateSuspended_ = 0;
     QObject *tabKeys_ = nullptr;
+    kiv::StandInTable standIns_;
 };

@@ -2,16 +2,31 @@
 // Writing files so that a failure never leaves a half-written file behind.
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 namespace kiv
 {
 
-// Replaces the file's contents with the bytes, all or nothing: the bytes go to a temporary file
-// beside the target (through a symbolic link: beside its target), which is synced, given the old
-// file's permissions and renamed over it. When no temporary file can be made there (a directory
-// the user may not write), the file itself is rewritten in place, as long as it is writable.
-// Answers 0 or the errno of the failure; on failure the old file is as it was.
-int WriteFileAtomically(const std::string &path, std::string_view bytes);
+// What a path leads to: compared when saving, to notice a file replaced on disk or a symbolic
+// link planted in its place since it was opened.
+struct FileIdentity {
+    bool exists = false;
+    bool link = false; // the path itself is a symbolic link
+    dev_t device = 0;  // of the file it leads to
+    ino_t inode = 0;
+    bool operator==(const FileIdentity &) const = default;
+};
+FileIdentity IdentifyFile(const std::string &path);
+
+// Replaces the file's contents with the bytes, all or nothing. The bytes go to a temporary file
+// beside the target (through a symbolic link: beside its target, unless followLink is false,
+// when a link at the path is replaced by the file), which is synced, given the old file's
+// permissions, owner and group and renamed over it. A file with more than one link, one whose
+// owner or group cannot be kept, or one in a directory the user may not write is rewritten in
+// place instead, after the room for the new bytes has been reserved. A file the user may not
+// write is refused (EACCES). Answers 0 or the errno of the failure; on failure the old file holds
+// exactly its old bytes.
+int WriteFileAtomically(const std::string &path, std::string_view bytes, bool followLink = true);
 
 // Appends the bytes at the end of the file, creating it when missing; never truncates.
 // Answers 0 or the errno of the failure.

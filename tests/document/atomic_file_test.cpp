@@ -1,10 +1,16 @@
 #include "platform/AtomicFile.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -23,6 +29,8 @@ class AtomicFileTest : public ::testing::Test
     }
     void TearDown() override
     {
+        if (!mounted.empty())
+            ::umount2(mounted.c_str(), MNT_DETACH);
         fs::permissions(dir, fs::perms::owner_all);
         fs::remove_all(dir);
     }
@@ -34,7 +42,10 @@ class AtomicFileTest : public ::testing::Test
         return s.str();
     }
     fs::path dir;
+    fs::path mounted;
 };
+
+constexpr uid_t kNobody = 65534;
 
 TEST_F(AtomicFileTest, ReplacesKeepingPermissionsAndLeavesNoTemporaryFile)
 {
@@ -79,6 +90,148 @@ TEST_F(AtomicFileTest, AppendKeepsWhatTheFileHeld)
     EXPECT_EQ(kiv::AppendToFile(file.string(), "two"), 0);
     EXPECT_EQ(Read(file), "onetwo");
     EXPECT_EQ(kiv::AppendToFile(dir.string(), "x"), EISDIR);
+}
+
+// Runs the save in a child process as the user "nobody" (when root; as oneself otherwise) and
+// answers its result.
+int SaveAsNobody(const fs::path &file, const std::string &bytes)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(255);
+        ::_exit(kiv::WriteFileAtomically(file.string(), bytes));
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Lines(int count, char letter)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += std::string(49, letter) + "\r\n";
+    return text;
+}
+
+TEST_F(AtomicFileTest, OwnerGroupAndHardLinksOfTheSavedFileStay)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give files to other users";
+    const fs::path file = dir / "shared.txt";
+    std::ofstream(file) << "old";
+    ASSERT_EQ(::chown(file.c_str(), 1234, 5678), 0);
+    ::chmod(file.c_str(), 0664);
+    EXPECT_EQ(kiv::WriteFileAtomically(file.string(), "one link"), 0);
+    struct stat st {
+    };
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 1234u);
+    EXPECT_EQ(st.st_gid, 5678u);
+    EXPECT_EQ(st.st_mode & 0777, 0664u);
+    EXPECT_EQ(Read(file), "one link");
+
+    // With a second link both names keep showing one file, the new text.
+    fs::create_hard_link(file, dir / "other-name.txt");
+    EXPECT_EQ(kiv::WriteFileAtomically(file.string(), "two links, longer text"), 0);
+    struct stat after {
+    };
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(after.st_ino, st.st_ino);
+    EXPECT_EQ(after.st_uid, 1234u);
+    EXPECT_EQ(Read(dir / "other-name.txt"), "two links, longer text");
+    EXPECT_EQ(kiv::WriteFileAtomically(file.string(), "short"), 0);
+    EXPECT_EQ(Read(dir / "other-name.txt"), "short");
+}
+
+TEST_F(AtomicFileTest, AFileTheUserMayNotWriteIsNotReplaced)
+{
+    const fs::path file = dir / "locked.txt";
+    std::ofstream(file) << "old";
+    ::chmod(file.c_str(), 0444);
+    if (::geteuid() == 0) {
+        ::chown(dir.c_str(), kNobody, kNobody);
+        ::chown(file.c_str(), kNobody, kNobody);
+    }
+    struct stat before {
+    };
+    ::stat(file.c_str(), &before);
+    EXPECT_EQ(SaveAsNobody(file, "new"), EACCES);
+    struct stat after {
+    };
+    ::stat(file.c_str(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(Read(file), "old");
+}
+
+// Rewriting in place (here: in a directory the user may not write) on a full disk fails before
+// anything is lost; a shorter text still fits.
+TEST_F(AtomicFileTest, AFullDiskNeverTruncatesAFileRewrittenInPlace)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    const fs::path disk = dir / "disk";
+    fs::create_directories(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k,mode=0755") != 0)
+        GTEST_SKIP() << "no small file system can be mounted here";
+    mounted = disk;
+    const fs::path file = disk / "letter.txt";
+    const std::string old = Lines(2000, 'o');
+    std::ofstream(file, std::ios::binary) << old;
+    ::chown(file.c_str(), kNobody, kNobody);
+    {
+        std::ofstream filler(disk / "filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+        }
+    }
+    EXPECT_EQ(SaveAsNobody(file, Lines(3000, 'n')), ENOSPC);
+    EXPECT_EQ(Read(file) == old, true) << "the file now holds " << Read(file).size() << " bytes";
+    EXPECT_EQ(SaveAsNobody(file, "short\r\n"), 0);
+    EXPECT_EQ(Read(file), "short\r\n");
+}
+
+TEST_F(AtomicFileTest, ANameOf255BytesCanBeSaved)
+{
+    const fs::path file = dir / std::string(255, 'n');
+    EXPECT_EQ(kiv::WriteFileAtomically(file.string(), "new"), 0);
+    EXPECT_EQ(kiv::WriteFileAtomically(file.string(), "again"), 0);
+    EXPECT_EQ(Read(file), "again");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(AtomicFileTest, TemporaryFilesLeftByACrashedSaveAreRemoved)
+{
+    // Two leftovers of crashed saves and one of a save still under way (locked).
+    const char *names[] = {".kivsave.AbC123", ".kivsave.x9Y8z7", ".kivsave.Locked"};
+    for (const char *name : names) {
+        std::ofstream(dir / name) << "partial";
+        const timespec old[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+        ::utimensat(AT_FDCWD, (dir / name).c_str(), old, 0);
+    }
+    const int busy = ::open((dir / names[2]).c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+    std::ofstream(dir / ".kivsave.longer") << "a name of another pattern: not a leftover";
+    EXPECT_EQ(kiv::WriteFileAtomically((dir / "a.txt").string(), "text"), 0);
+    EXPECT_EQ(kiv::WriteFileAtomically((dir / "a.txt").string(), "text"), 0);
+    EXPECT_FALSE(fs::exists(dir / names[0]));
+    EXPECT_FALSE(fs::exists(dir / names[1]));
+    EXPECT_TRUE(fs::exists(dir / names[2]));
+    EXPECT_TRUE(fs::exists(dir / ".kivsave.longer"));
+    ::close(busy);
+}
+
+TEST_F(AtomicFileTest, WithoutFollowingALinkTheLinkItselfIsReplaced)
+{
+    std::ofstream(dir / "target.txt") << "not mine";
+    fs::create_symlink("target.txt", dir / "planted.txt");
+    EXPECT_EQ(kiv::WriteFileAtomically((dir / "planted.txt").string(), "mine", false), 0);
+    EXPECT_FALSE(fs::is_symlink(dir / "planted.txt"));
+    EXPECT_EQ(Read(dir / "planted.txt"), "mine");
+    EXPECT_EQ(Read(dir / "target.txt"), "not mine");
 }
 
 TEST_F(AtomicFileTest, FullDiskIsReportedAndTheOldFileStays)

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -23,10 +24,10 @@ TEST(TextFileTest, BytesComeBackUnchanged)
          kiv::LineEnd::CrLf},
         {"latin1", "gr\xFC\xDF\r\nna\xEFve", kiv::Encoding::Latin1, kiv::LineEnd::CrLf},
         {"nul bytes", std::string("a\0b\r\n\0", 6), kiv::Encoding::Utf8, kiv::LineEnd::CrLf},
-        {"overlong is not utf8", "\xC0\xAF", kiv::Encoding::Latin1, kiv::LineEnd::CrLf},
-        {"surrogate is not utf8", "\xED\xA0\x80", kiv::Encoding::Latin1, kiv::LineEnd::CrLf},
-        {"cut sequence", "abc\xE2\x82", kiv::Encoding::Latin1, kiv::LineEnd::CrLf},
-        {"empty", "", kiv::Encoding::Utf8, kiv::LineEnd::CrLf},
+        {"overlong is not utf8", "\xC0\xAF", kiv::Encoding::Latin1, kiv::LineEnd::Lf},
+        {"surrogate is not utf8", "\xED\xA0\x80", kiv::Encoding::Latin1, kiv::LineEnd::Lf},
+        {"cut sequence", "abc\xE2\x82", kiv::Encoding::Latin1, kiv::LineEnd::Lf},
+        {"empty", "", kiv::Encoding::Utf8, kiv::LineEnd::Lf},
     };
     for (const auto &c : cases) {
         const auto decoded = kiv::DecodeText(c.bytes);
@@ -69,6 +70,41 @@ TEST(TextFileTest, ReadErrorsUseTheCodesOfTheMessages)
         std::filesystem::permissions(dir / "block.txt", std::filesystem::perms::none);
         EXPECT_EQ(kiv::ReadWholeFile((dir / "block.txt").string(), bytes), EACCES);
     }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(TextFileTest, ByteOrderMarkIsKeptAsAPropertyOfUtf8Text)
+{
+    const auto decoded = kiv::DecodeText("\xEF\xBB\xBFhi\r\n");
+    EXPECT_TRUE(decoded.byteOrderMark);
+    EXPECT_EQ(decoded.text, u"hi\n");
+    EXPECT_EQ(kiv::EncodeText(decoded.text, decoded.encoding, decoded.lineEnd, nullptr, true),
+              "\xEF\xBB\xBFhi\r\n");
+    // In a Latin-1 file the same bytes are three letters of the text.
+    const auto latin = kiv::DecodeText("\xEF\xBB\xBF\xE9");
+    EXPECT_FALSE(latin.byteOrderMark);
+    EXPECT_EQ(latin.text, u"\u00EF\u00BB\u00BF\u00E9");
+}
+
+// Reading a FIFO, a device or a socket would wait or never end; a file bigger than the limit
+// would abort for want of memory. Each is refused before anything is read.
+TEST(TextFileTest, OnlyRegularFilesWithinTheLimitAreRead)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("kiv-special-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string bytes;
+    EXPECT_EQ(kiv::ReadWholeFile(fifo.string(), bytes), kiv::ErrorNotAFile);
+    EXPECT_EQ(kiv::ReadWholeFile("/dev/zero", bytes), kiv::ErrorNotAFile);
+    std::ofstream(dir / "ten.txt", std::ios::binary) << "0123456789";
+    EXPECT_EQ(kiv::ReadWholeFile((dir / "ten.txt").string(), bytes, 9), kiv::ErrorTooLarge);
+    EXPECT_EQ(kiv::ReadWholeFile((dir / "ten.txt").string(), bytes, 10), 0);
+    EXPECT_EQ(bytes, "0123456789");
+    // A sparse file of a terabyte: the size alone refuses it.
+    std::filesystem::resize_file(dir / "ten.txt", 1ull << 40);
+    EXPECT_EQ(kiv::ReadWholeFile((dir / "ten.txt").string(), bytes), kiv::ErrorTooLarge);
+    EXPECT_TRUE(bytes.empty());
     std::filesystem::remove_all(dir);
 }
 

@@ -1,0 +1,81 @@
+#include "edit/StandInTable.h"
+
+#include <algorithm>
+#include <bitset>
+
+namespace kiv
+{
+
+namespace
+{
+
+constexpr std::array<char16_t, 5> kVisible = {u'\u240D', u'\u2424', u'\u2426', u'\u2425', u'\u2422'};
+constexpr char16_t kPrivateFirst = 0xE000;
+constexpr char16_t kPrivateLast = 0xF8FF;
+constexpr int kBlock = 16;
+
+} // namespace
+
+StandInTable::StandInTable() : standIns_(kVisible) {}
+
+void StandInTable::ChooseFor(const char16_t *text, size_t size)
+{
+    standIns_ = kVisible;
+    // One bit per block of 16 private-use characters that the text uses; bit 0 for the marks.
+    constexpr int blocks = (kPrivateLast - kPrivateFirst + 1) / kBlock;
+    std::bitset<blocks + 1> used;
+    for (size_t i = 0; i < size; ++i) {
+        const char16_t c = text[i];
+        if (c >= kPrivateFirst && c <= kPrivateLast)
+            used.set(1 + (c - kPrivateFirst) / kBlock);
+        else if (c >= u'\u240D' && c <= u'\u2426' &&
+                 std::find(kVisible.begin(), kVisible.end(), c) != kVisible.end())
+            used.set(0);
+    }
+    if (!used.test(0))
+        return;
+    for (int b = 1; b <= blocks; ++b) {
+        if (used.test(b))
+            continue;
+        for (size_t k = 0; k < standIns_.size(); ++k)
+            standIns_[k] = static_cast<char16_t>(kPrivateFirst + (b - 1) * kBlock + k);
+        return;
+    }
+    // Every private block in use: keep the marks (a text like that is not a letter anyone writes).
+}
+
+void StandInTable::Hold(char16_t *text, size_t size) const
+{
+    for (size_t i = 0; i < size; ++i) {
+        const char16_t c = text[i];
+        if (c == u'\r')
+            text[i] = standIns_[0];
+        else if (c == u'\u2029' || c == u'\uFDD0' || c == u'\uFDD1' || c == u'\uFEFF')
+            text[i] = StandInFor(c);
+    }
+}
+
+void StandInTable::Release(char16_t *text, size_t size) const
+{
+    const auto [low, high] = std::minmax_element(standIns_.begin(), standIns_.end());
+    for (size_t i = 0; i < size; ++i) {
+        const char16_t c = text[i];
+        if (c < *low || c > *high)
+            continue;
+        for (size_t k = 0; k < standIns_.size(); ++k)
+            if (standIns_[k] == c) {
+                text[i] = kHeld[k];
+                break;
+            }
+    }
+}
+
+char16_t StandInTable::StandInFor(char16_t held) const
+{
+    for (size_t k = 0; k < kHeld.size(); ++k)
+        if (kHeld[k] == held)
+            return standIns_[k];
+    return held;
+}
+
+} // namespace kiv

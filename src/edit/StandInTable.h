@@ -1,0 +1,33 @@
+#pragma once
+// Characters the edit control cannot hold as themselves: it takes a lone CR, U+2029, U+FDD0 and
+// U+FDD1 as line breaks and drops a leading U+FEFF. Inside the control each is held as a visible
+// stand-in, one character for one, so positions stay the same; the text is given back with the
+// real characters wherever it leaves the control.
+#include <array>
+#include <cstddef>
+
+namespace kiv
+{
+
+class StandInTable
+{
+  public:
+    static constexpr std::array<char16_t, 5> kHeld = {u'\r', u'\u2029', u'\uFDD0', u'\uFDD1', u'\uFEFF'};
+
+    // The visible marks: ␍ for a CR and control pictures for the others.
+    StandInTable();
+
+    // Keeps the visible marks unless the text holds one of them already; then picks stand-ins from
+    // the private use area that the text does not hold, so that nothing in it is taken for one.
+    void ChooseFor(const char16_t *text, size_t size);
+    // In place: every held character becomes its stand-in.
+    void Hold(char16_t *text, size_t size) const;
+    // In place: every stand-in becomes the character it stands for.
+    void Release(char16_t *text, size_t size) const;
+    char16_t StandInFor(char16_t held) const;
+
+  private:
+    std::array<char16_t, 5> standIns_;
+};
+
+} // namespace kiv

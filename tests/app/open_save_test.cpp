@@ -1,0 +1,203 @@
+#include "EditorFixture.h"
+#include "platform/QtFileName.h"
+
+#include <QFile>
+#include <atomic>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+
+constexpr int kOpen = 102;
+constexpr int kSave = 105;
+constexpr int kFirstRecent = 109;
+constexpr int kReadFromFile = 212;
+
+std::string Bytes(const QString &name)
+{
+    return kiv::FileNameFromQString(name);
+}
+
+QString Name(const std::string &bytes)
+{
+    return kiv::FileNameToQString(bytes);
+}
+
+std::string ReadBytes(const std::string &path)
+{
+    std::string text(64, '\0');
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    const ssize_t n = fd < 0 ? -1 : ::read(fd, text.data(), text.size());
+    if (fd >= 0)
+        ::close(fd);
+    return n < 0 ? "<missing>" : text.substr(0, static_cast<size_t>(n));
+}
+
+class OpenSaveTest : public EditorFixture
+{
+  protected:
+    // A FIFO nobody writes to. Should the editor wait on it after all, a writer opens and closes
+    // it after a while, so that a fault ends in a failed check rather than a hung test.
+    QString MakeFifo(const QString &name)
+    {
+        const QString path = dir.Path(name);
+        EXPECT_EQ(::mkfifo(Bytes(path).c_str(), 0600), 0);
+        fifos.push_back(Bytes(path));
+        return path;
+    }
+    void TearDown() override
+    {
+        EditorFixture::TearDown();
+        stop = true;
+        if (rescuer.joinable())
+            rescuer.join();
+    }
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        rescuer = std::thread([this] {
+            for (int i = 0; i < 100 && !stop; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            for (const auto &f : fifos)
+                if (const int fd = ::open(f.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0)
+                    ::close(fd);
+        });
+    }
+    QStringList Messages() const
+    {
+        QStringList texts;
+        for (const auto &a : prompter.asked)
+            texts << a.text;
+        return texts;
+    }
+
+    std::vector<std::string> fifos;
+    std::atomic<bool> stop = false;
+    std::thread rescuer;
+};
+
+// A FIFO, a device or a socket in Open or Read from file is refused with a message naming it.
+TEST_F(OpenSaveTest, PipesDevicesAndSocketsAreRefusedByName)
+{
+    const QString fifo = MakeFifo("fifo");
+    const QString socketPath = dir.Path("socket");
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, Bytes(socketPath).c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+
+    for (const QString &path : {fifo, QStringLiteral("/dev/zero"), socketPath}) {
+        prompter.asked.clear();
+        prompter.openFiles = {path};
+        editor->Action(kOpen)->trigger();
+        EXPECT_EQ(editor->TopDocument(), nullptr) << path.toStdString();
+        EXPECT_EQ(Messages(),
+                  QStringList{path + " is not a file (a pipe, a device or a socket) - cannot open."});
+    }
+
+    Document *doc = Open("letter.txt", "text\n");
+    prompter.asked.clear();
+    prompter.openFiles = {fifo};
+    editor->Action(kReadFromFile)->trigger();
+    EXPECT_EQ(Messages(), QStringList{fifo + " is not a file (a pipe, a device or a socket) - cannot open."});
+    EXPECT_EQ(doc->Mle()->AllText(), "text\n");
+    ::close(s);
+}
+
+TEST_F(OpenSaveTest, AFileTooLargeForTheMemoryGivesAMessageAndTheOtherDocumentsStay)
+{
+    Document *kept = Open("kept.txt", "my letter\n");
+    kept->Mle()->AddString("unsaved ");
+    const QString huge = dir.Write("huge.txt", "x");
+    std::filesystem::resize_file(Bytes(huge), 1ull << 40);
+    prompter.openFiles = {huge};
+    editor->Action(kOpen)->trigger();
+    EXPECT_EQ(Messages(), QStringList{"File " + huge + " is too large for the memory - cannot open."});
+    EXPECT_EQ(editor->TopDocument(), kept);
+    EXPECT_EQ(kept->Mle()->AllText(), "unsaved my letter\n");
+}
+
+// A symbolic link planted in place of the opened file is never written through.
+TEST_F(OpenSaveTest, APlantedLinkIsNotWrittenThroughAndTheUserIsAsked)
+{
+    Document *doc = Open("reply.txt", "draft\n");
+    const QString other = dir.Write("secret.txt", "not the user's\n");
+    QFile::remove(dir.Path("reply.txt"));
+    ASSERT_TRUE(QFile::link(other, dir.Path("reply.txt")));
+    doc->Mle()->AddString("final ");
+
+    prompter.answers = {Prompter::Answer::No};
+    editor->Action(kSave)->trigger();
+    ASSERT_EQ(prompter.asked.size(), 1);
+    EXPECT_TRUE(
+        prompter.asked[0].text.startsWith(dir.Path("reply.txt") + " is no longer the file that was opened"));
+    EXPECT_EQ(dir.Read("secret.txt"), "not the user's\n");
+    EXPECT_TRUE(doc->Mle()->GetModified());
+
+    prompter.answers = {Prompter::Answer::Yes};
+    editor->Action(kSave)->trigger();
+    EXPECT_EQ(dir.Read("secret.txt"), "not the user's\n");
+    EXPECT_FALSE(QFileInfo(dir.Path("reply.txt")).isSymLink());
+    EXPECT_EQ(dir.Read("reply.txt"), "final draft\n");
+
+    // Saved once, the file is the document's again: the next save asks nothing.
+    prompter.asked.clear();
+    editor->Action(kSave)->trigger();
+    EXPECT_TRUE(prompter.asked.isEmpty());
+}
+
+TEST_F(OpenSaveTest, AFileReplacedOnDiskIsOverwrittenOnlyWhenTheUserSaysSo)
+{
+    Document *doc = Open("notes.txt", "mine\n");
+    doc->Mle()->AddString("all ");
+    dir.Write("new.txt", "someone else's\n");
+    ASSERT_EQ(::rename(Bytes(dir.Path("new.txt")).c_str(), Bytes(dir.Path("notes.txt")).c_str()), 0);
+    prompter.answers = {Prompter::Answer::Cancel};
+    editor->Action(kSave)->trigger();
+    EXPECT_EQ(prompter.asked.size(), 1);
+    EXPECT_EQ(dir.Read("notes.txt"), "someone else's\n");
+    EXPECT_TRUE(doc->Mle()->GetModified());
+
+    // A file that was only deleted is simply written again.
+    QFile::remove(dir.Path("notes.txt"));
+    prompter.asked.clear();
+    editor->Action(kSave)->trigger();
+    EXPECT_TRUE(prompter.asked.isEmpty());
+    EXPECT_EQ(dir.Read("notes.txt"), "all mine\n");
+}
+
+// A file name that is not UTF-8 opens, saves and enters the recent files with its bytes.
+TEST_F(OpenSaveTest, ANameThatIsNotUtf8KeepsItsBytes)
+{
+    const std::string bytes = Bytes(dir.Path("")) + "/caf\xE9.txt";
+    {
+        const int fd = ::open(bytes.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "old\n", 4), 4);
+        ::close(fd);
+    }
+    prompter.openFiles = {Name(bytes)};
+    editor->Action(kOpen)->trigger();
+    Document *doc = editor->TopDocument();
+    ASSERT_NE(doc, nullptr);
+    doc->Mle()->AddString("new ");
+    editor->Action(kSave)->trigger();
+    EXPECT_TRUE(prompter.asked.isEmpty()) << prompter.asked.value(0).text.toStdString();
+    EXPECT_EQ(ReadBytes(bytes), "new old\n");
+
+    // After a restart the recent file entry still leads to the same file.
+    Restart();
+    editor->Action(kFirstRecent)->trigger();
+    ASSERT_NE(editor->TopDocument(), nullptr);
+    EXPECT_EQ(Bytes(editor->TopDocument()->FileName()), bytes);
+    EXPECT_EQ(editor->TopDocument()->Mle()->AllText(), "new old\n");
+}
+
+} // namespace
