@@ -19,6 +19,7 @@
 #include "platform/QtFileName.h"
 #include "remote/PipeServer.h"
 #include "remote/RemoteControl.h"
+#include "spell/SpellCheck.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -74,7 +75,8 @@ const Editor::Route Editor::routes_[] = {
     {502, 502, &Editor::CmdParagraph},
     {503, 503, &Editor::CmdRedo},
     {511, 515, &Editor::CmdTransform},
-    {602, 606, &Editor::NotBuiltYet},
+    {602, 602, &Editor::NotBuiltYet},
+    {603, 606, &Editor::CmdCheckSpelling},
     {701, 703, &Editor::NotBuiltYet},
     {704, 704, &Editor::CmdWordWrap},
     {705, 706, &Editor::CmdViewToggle},
@@ -513,6 +515,11 @@ void Editor::CmdInsertDateTime(int command)
 void Editor::CmdTransform(int command)
 {
     text_->TransformSelection(command == 501 ? 0 : command - 501);
+}
+
+void Editor::CmdCheckSpelling(int command)
+{
+    SpellCheck::CheckSpelling(*this, command);
 }
 
 void Editor::CmdParagraph(int)

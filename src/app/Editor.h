@@ -154,6 +154,7 @@ class Editor final : public QMainWindow
     void CmdInsertDateTime(int command);
     void CmdTransform(int command);
     void CmdParagraph(int);
+    void CmdCheckSpelling(int command);
     void CmdFromPrevious(int command);
     void NotBuiltYet(int);
     void StoreViewMode();

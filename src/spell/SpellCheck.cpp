@@ -1,0 +1,125 @@
+#include "spell/SpellCheck.h"
+
+#include "app/Editor.h"
+#include "app/Prompter.h"
+#include "chrome/StatusBar.h"
+#include "document/Document.h"
+#include "edit/MleWindow.h"
+#include "edit/QuotePrefix.h"
+#include "platform/DataFiles.h"
+#include "spell/Dictionary.h"
+#include "spell/PickWordForm.h"
+#include "spell/SpellText.h"
+
+#include <QPointer>
+#include <QTextBlock>
+#include <QTextCursor>
+
+namespace
+{
+
+// The lines of an edit control. Every correction joins the undo step of the first, so one Undo
+// takes the whole pass back. The control may be closed while a form is up (a remote command);
+// its lines then read as none and nothing is written.
+class MleSpellText final : public kiv::SpellText
+{
+  public:
+    explicit MleSpellText(MleWindow &mle) : mle_(&mle) {}
+
+    int LineCount() const override { return mle_ ? mle_->document()->blockCount() : 0; }
+
+    std::u16string Line(int n) const override
+    {
+        if (!mle_)
+            return {};
+        return mle_->document()->findBlockByNumber(n).text().toStdU16String();
+    }
+
+    void ReplaceInLine(int n, int from, int to, std::u16string_view text) override
+    {
+        if (!mle_ || mle_->GetReadOnly())
+            return;
+        const QTextBlock block = mle_->document()->findBlockByNumber(n);
+        if (!block.isValid())
+            return;
+        QTextCursor edit(block);
+        edit.setPosition(block.position() + from);
+        edit.setPosition(block.position() + to, QTextCursor::KeepAnchor);
+        if (edited_)
+            edit.joinPreviousEditBlock();
+        else
+            edit.beginEditBlock();
+        edit.insertText(QString::fromStdU16String(std::u16string(text)));
+        edit.endEditBlock();
+        edited_ = true;
+    }
+
+  private:
+    QPointer<MleWindow> mle_;
+    bool edited_ = false;
+};
+
+kiv::LineColumn LineColumnOf(const MleWindow &mle, int position)
+{
+    const int line = mle.LineFromChar(position);
+    return {line, position - mle.CharFromLine(line)};
+}
+
+} // namespace
+
+bool SpellCheck::CheckSpelling(Editor &editor, int command)
+{
+    Document *doc = editor.TopDocument();
+    if (!doc)
+        return false;
+    QPointer<MleWindow> mle = doc->Mle();
+    mle->setFocus();
+
+    // Positions, not a cursor: a cursor would move with the corrections.
+    const int savedAnchor = mle->textCursor().anchor();
+    const int savedPosition = mle->textCursor().position();
+    const auto [first, last] = mle->GetSelection();
+    const kiv::SpellRange range =
+        kiv::RangeFor(static_cast<kiv::SpellMode>(command), LineColumnOf(*mle, mle->GetCursorPosition()),
+                      LineColumnOf(*mle, first), LineColumnOf(*mle, last), mle->GetNumLines());
+
+    kiv::Dictionary dictionary;
+    if (dictionary.Open(kiv::ProgramDirectory()) != 0) {
+        Prompter::Current().Alarm();
+        return false;
+    }
+
+    StatusBar *status = editor.StatusBarWidget();
+    kiv::SpellCheckPass::Hooks hooks;
+    hooks.showWord = [status](std::u16string_view word) {
+        status->ShowMessage(QString::fromStdU16String(std::u16string(word)));
+    };
+    hooks.pick = [&editor, mle](std::u16string_view word, kiv::WordPlace place,
+                                const kiv::SuggestionTable &suggestions) {
+        if (!mle)
+            return kiv::PickAnswer{};
+        // The word stands selected behind the form.
+        const int at = mle->CharFromLine(place.line) + place.column;
+        mle->SetSelection(at, at + place.length);
+        mle->ensureCursorVisible();
+        return PickWordForm::Ask(&editor, QString::fromStdU16String(std::u16string(word)), suggestions);
+    };
+    hooks.addFailed = [&editor, &dictionary](const std::string &word) {
+        Prompter::FileError(
+            &editor, QStringLiteral("%1 could not be added to the user dictionary %2")
+                         .arg(QString::fromStdString(word), QString::fromStdString(dictionary.UserPath())));
+    };
+
+    kiv::SpellCheckPass pass(dictionary, kiv::QuotePrefixLength, std::move(hooks));
+    MleSpellText text(*mle);
+    pass.Run(text, range, !mle->GetReadOnly());
+
+    status->ShowMessage(QString());
+    dictionary.Close();
+    if (mle) {
+        // The cursor and selection as they were, not moved by the corrections.
+        mle->SetSelection(savedAnchor, savedPosition);
+        mle->setFocus();
+    }
+    return true;
+}

@@ -1,0 +1,219 @@
+// The spelling commands of the Tools menu on a real main window, with a small dictionary found
+// through KIVDATA and the suggestion form answered by the test.
+#include "CommandFixture.h"
+#include "chrome/StatusBar.h"
+#include "platform/DataFiles.h"
+#include "spell/Dictionary.h"
+#include "spell/DictionaryWriter.h"
+#include "spell/PickWordForm.h"
+
+#include <QAction>
+#include <QDir>
+#include <QListWidget>
+#include <QTest>
+#include <deque>
+
+namespace
+{
+
+namespace Button = kiv::PickButton;
+
+class SpellCommandTest : public CommandFixture
+{
+  protected:
+    struct Asked {
+        QString word;
+        QString status;
+        std::pair<int, int> selection;
+    };
+
+    void SetUp() override
+    {
+        QDir().mkpath(dir.Path("data"));
+        dir.Write("data/TOVDICT.BIN",
+                  QByteArray::fromStdString(kiv::WriteDictionary(
+                      {"THE", "QUICK", "BROWN", "FOX", "AND", "CAT", "SEND", "ADDRESS", "ADDLESS"})));
+        savedData_ = qgetenv("KIVDATA");
+        qputenv("KIVDATA", dir.Path("data").toLocal8Bit());
+        PickWordForm::SetAnswerer([this](QWidget *, const QString &word, const kiv::SuggestionTable &) {
+            MleWindow *mle = editor->TopDocument()->Mle();
+            asked.push_back({word, editor->StatusBarWidget()->MessageText(), mle->GetSelection()});
+            if (answers.empty()) {
+                ADD_FAILURE() << "unexpected form for " << word.toStdString();
+                return kiv::PickAnswer{};
+            }
+            kiv::PickAnswer answer = answers.front();
+            answers.pop_front();
+            return answer;
+        });
+        CommandFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        CommandFixture::TearDown();
+        PickWordForm::SetAnswerer({});
+        qputenv("KIVDATA", savedData_);
+    }
+
+    // Opens the Tools menu (which sets the items' states) and chooses the item.
+    void Choose(int command)
+    {
+        editor->MenuAction(600);
+        QAction *item = editor->Action(command);
+        ASSERT_TRUE(item->isEnabled()) << command;
+        item->trigger();
+    }
+    QStringList AskedWords() const
+    {
+        QStringList words;
+        for (const Asked &a : asked)
+            words << a.word;
+        return words;
+    }
+    static kiv::PickAnswer Replace(const std::u16string &text) { return {Button::Replace, text}; }
+    static kiv::PickAnswer Press(int button) { return {button, {}}; }
+
+    std::deque<kiv::PickAnswer> answers;
+    std::vector<Asked> asked;
+
+  private:
+    QByteArray savedData_;
+};
+
+TEST_F(SpellCommandTest, FileFromBeginningCorrectsTheTextAndOneUndoTakesThePassBack)
+{
+    Document *doc = OpenText("note.txt", "Teh quick brown fox.\n> teh quoted adn\nadn teh cta\n");
+    MleWindow &mle = Mle(doc);
+    mle.SetCursorPosition(20);
+    QTest::keyClicks(&mle, "!");
+    answers = {Replace(u"THE"), Replace(u"and"), Replace(u"the"), Replace(u"CAT")};
+
+    Choose(603);
+
+    EXPECT_EQ(AskedWords(), (QStringList{"Teh", "adn", "teh", "cta"})) << "the quoted line raises no form";
+    EXPECT_EQ(mle.AllText(), "The quick brown fox.!\n> teh quoted adn\nand the cat\n");
+    // Each word stands selected, and is shown in the status bar, while the form asks about it.
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_EQ(asked[0].status, "Teh");
+    EXPECT_EQ(asked[0].selection, (std::pair{0, 3}));
+    EXPECT_EQ(asked[3].status, "cta");
+    EXPECT_EQ(asked[3].selection, (std::pair{47, 50}));
+    EXPECT_EQ(editor->StatusBarWidget()->MessageText(), "");
+    EXPECT_EQ(mle.GetSelection(), (std::pair{21, 21})) << "the cursor goes back where it was";
+    EXPECT_EQ(QApplication::focusWidget(), &mle);
+
+    QTest::keyClick(&mle, Qt::Key_Backspace, Qt::AltModifier);
+    EXPECT_EQ(mle.AllText(), "Teh quick brown fox.!\n> teh quoted adn\nadn teh cta\n")
+        << "one undo takes back the whole pass, and only the pass";
+}
+
+TEST_F(SpellCommandTest, CancelEndsThePassAndRestoresTheSelection)
+{
+    Document *doc = OpenText("note.txt", "aaa teh fox\nadn brown\ncta\n");
+    MleWindow &mle = Mle(doc);
+    mle.SetSelection(21, 16); // "brown", selected backwards
+    answers = {Press(Button::Skip), Replace(u"the"), Press(Button::Cancel)};
+
+    Choose(603);
+
+    EXPECT_EQ(AskedWords(), (QStringList{"aaa", "teh", "adn"}));
+    EXPECT_EQ(mle.AllText(), "aaa the fox\nadn brown\ncta\n");
+    EXPECT_EQ(mle.textCursor().anchor(), 21);
+    EXPECT_EQ(mle.textCursor().position(), 16);
+}
+
+TEST_F(SpellCommandTest, BlockChecksFromTheSelectionStartToItsEnd)
+{
+    Document *doc = OpenText("note.txt", "aaa teh\nadn bbb\ncta\n");
+    Mle(doc).SetSelection(4, 16); // from "teh" to the start of the last line
+    answers = {Press(Button::Skip), Press(Button::Skip), Press(Button::Skip)};
+    Choose(605);
+    EXPECT_EQ(AskedWords(), (QStringList{"teh", "adn", "bbb"}));
+}
+
+TEST_F(SpellCommandTest, WordChecksTheWordAtTheCursorBeyondPosition32767)
+{
+    QString text;
+    while (text.size() < 40000)
+        text += "the quick brown fox\n";
+    const int at = static_cast<int>(text.size()) + 6;
+    text += "brown teh fox adn\n";
+    Document *doc = OpenText("long.txt", text);
+    MleWindow &mle = Mle(doc);
+    mle.SetCursorPosition(at);
+    answers = {Replace(u"THE")};
+
+    Choose(606);
+
+    EXPECT_EQ(AskedWords(), (QStringList{"teh"}));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].selection, (std::pair{at, at + 3}));
+    EXPECT_EQ(mle.AllText().mid(at - 6), "brown the fox adn\n");
+    EXPECT_EQ(mle.GetSelection(), (std::pair{at, at}));
+}
+
+TEST_F(SpellCommandTest, AReadOnlyTextIsAskedAboutButNeverChanged)
+{
+    Document *doc = OpenText("view.txt", "teh fox\n", true);
+    answers = {Replace(u"the")};
+    Choose(603);
+    EXPECT_EQ(AskedWords(), (QStringList{"teh"}));
+    EXPECT_EQ(Mle(doc).AllText(), "teh fox\n");
+    EXPECT_FALSE(Mle(doc).GetModified());
+}
+
+TEST_F(SpellCommandTest, AUserDictionaryThatCannotBeRewrittenIsReportedOnce)
+{
+    kiv::Dictionary dictionary;
+    ASSERT_EQ(dictionary.Open(kiv::ProgramDirectory()), 0);
+    // A directory in the user dictionary's place can never be replaced, not even by root.
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dictionary.UserPath())));
+    dictionary.Close();
+    Document *doc = OpenText("note.txt", "kivet fox kivet\n");
+    answers = {Press(Button::AddToDictionary), Press(Button::AddToDictionary)};
+
+    Choose(603);
+
+    EXPECT_EQ(AskedWords(), (QStringList{"kivet", "kivet"})) << "the word was not added";
+    ASSERT_EQ(prompter.asked.size(), 1);
+    EXPECT_EQ(prompter.asked[0].title, "Error");
+    EXPECT_TRUE(prompter.asked[0].text.contains("KIVET")) << prompter.asked[0].text.toStdString();
+    EXPECT_TRUE(prompter.asked[0].text.contains(QString::fromStdString(dictionary.UserPath())));
+    EXPECT_EQ(Mle(doc).AllText(), "kivet fox kivet\n");
+}
+
+TEST_F(SpellCommandTest, WithoutADocumentNothingHappens)
+{
+    editor->MenuCommand(603); // as the tool bar's button sends it
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(prompter.alarms, 0);
+}
+
+TEST_F(SpellCommandTest, TheRealFormIsAnsweredWithTheKeyboard)
+{
+    PickWordForm::SetAnswerer({});
+    Document *doc = OpenText("note.txt", "Send the adress.\n");
+    QString caption;
+    QString status;
+    QString focus;
+    WhenOpen<PickWordForm>([&](PickWordForm &form) {
+        caption = form.windowTitle();
+        status = editor->StatusBarWidget()->MessageText();
+        // The list has the focus when the form is active (the offscreen platform does not always
+        // activate it in time; the end-to-end test types into the real one).
+        auto *list = form.findChild<QListWidget *>("5001");
+        focus = form.focusWidget() ? form.focusWidget()->metaObject()->className() : "none";
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+
+    Choose(603);
+
+    EXPECT_TRUE(dialogSeen);
+    EXPECT_EQ(caption, "Suggested Spellings for \"adress\"");
+    EXPECT_EQ(status, "adress");
+    EXPECT_EQ(focus, "QListWidget");
+    EXPECT_EQ(Mle(doc).AllText(), "Send the address.\n");
+}
+
+} // namespace
