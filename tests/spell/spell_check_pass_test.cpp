@@ -235,6 +235,11 @@ struct RangeCase {
     Words asked;
 };
 
+void PrintTo(const RangeCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class PassRange : public SpellCheckPassTest, public ::testing::WithParamInterface<RangeCase>
 {
 };
