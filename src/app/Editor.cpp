@@ -7,6 +7,7 @@
 #include "app/MenuTable.h"
 #include "app/Prompter.h"
 #include "chrome/StatusBar.h"
+#include "chrome/ToolBar.h"
 #include "document/Document.h"
 #include "edit/DateTimeFormat.h"
 #include "edit/LocaleSeparators.h"
@@ -67,7 +68,8 @@ const Editor::Route Editor::routes_[] = {
     {302, 302, &Editor::CmdViewToggle},
     {303, 305, &Editor::CmdTileMode},
     {307, 308, &Editor::CmdArrange},
-    {320, 324, &Editor::NotBuiltYet},
+    {320, 320, &Editor::CmdToolBarDisplay},
+    {321, 324, &Editor::CmdToolBarLocation},
     {402, 402, &Editor::CmdSymbol},
     {404, 424, &Editor::CmdInsertField},
     {425, 436, &Editor::CmdInsertDateTime},
@@ -130,6 +132,7 @@ Editor::Editor(const QString &settingsPath) : ini_(std::make_unique<wIni>(settin
     statusBar_ = new StatusBar(this);
     setStatusBar(statusBar_);
     ReadSettings();
+    BuildToolBar();
     InstallAccelerators();
 }
 
@@ -462,6 +465,34 @@ void Editor::CmdViewToggle(int command)
         return;
     }
     StoreViewMode();
+}
+
+// A new bar at the current location, shown when the Display item says so.
+void Editor::BuildToolBar()
+{
+    delete toolBar_;
+    toolBar_ = new ToolBar(
+        *this, toolBarLocation_, [this](int command) { MenuCommand(command); },
+        [this](int id) { statusBar_->ShowHint(id); });
+    toolBar_->setVisible(viewMode_ & 2);
+}
+
+void Editor::CmdToolBarDisplay(int)
+{
+    viewMode_ ^= 2;
+    Action(320)->setChecked(viewMode_ & 2);
+    toolBar_->setVisible(viewMode_ & 2);
+    StoreViewMode();
+}
+
+// The bar is built again even at the location it has; while hidden it stays hidden.
+void Editor::CmdToolBarLocation(int command)
+{
+    for (int n = 321; n <= 324; ++n)
+        Action(n)->setChecked(n == command);
+    toolBarLocation_ = command - 319;
+    ini_->Set(kiv::Settings::TBLOC, toolBarLocation_);
+    BuildToolBar();
 }
 
 void Editor::CmdWordWrap(int)

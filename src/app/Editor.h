@@ -17,6 +17,7 @@ class QMdiSubWindow;
 class QMenu;
 class QAction;
 class StatusBar;
+class ToolBar;
 class RemoteControl;
 class TextCommands;
 class MainMenu;
@@ -40,6 +41,7 @@ class Editor final : public QMainWindow
 
     QMdiArea *Desktop() const { return desktop_; }
     StatusBar *StatusBarWidget() const { return statusBar_; }
+    ToolBar *ToolBarWidget() const { return toolBar_; }
     wIni &Settings() { return *ini_; }
     Document *TopDocument() const;
     // Every document in creation order.
@@ -156,6 +158,9 @@ class Editor final : public QMainWindow
     void CmdParagraph(int);
     void CmdCheckSpelling(int command);
     void CmdFromPrevious(int command);
+    void CmdToolBarDisplay(int);
+    void CmdToolBarLocation(int command);
+    void BuildToolBar();
     void NotBuiltYet(int);
     void StoreViewMode();
 
@@ -173,6 +178,7 @@ class Editor final : public QMainWindow
     DocumentLayout *layout_ = nullptr;
     QMdiArea *desktop_ = nullptr;
     StatusBar *statusBar_ = nullptr;
+    ToolBar *toolBar_ = nullptr;
 
     QString caption_;
     int textColor_ = 0;
