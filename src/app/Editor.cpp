@@ -480,7 +480,6 @@ void Editor::BuildToolBar()
 void Editor::CmdToolBarDisplay(int)
 {
     viewMode_ ^= 2;
-    Action(320)->setChecked(viewMode_ & 2);
     toolBar_->setVisible(viewMode_ & 2);
     StoreViewMode();
 }
@@ -488,8 +487,6 @@ void Editor::CmdToolBarDisplay(int)
 // The bar is built again even at the location it has; while hidden it stays hidden.
 void Editor::CmdToolBarLocation(int command)
 {
-    for (int n = 321; n <= 324; ++n)
-        Action(n)->setChecked(n == command);
     toolBarLocation_ = command - 319;
     ini_->Set(kiv::Settings::TBLOC, toolBarLocation_);
     BuildToolBar();
