@@ -130,11 +130,11 @@ TEST_F(ToolBarTest, ClickingFindOpensTheSearchDialogJustAsCtrlF)
     QTest::mouseClick(Button(208), Qt::LeftButton);
     EXPECT_TRUE(dialogSeen);
     EXPECT_EQ(Mle(doc).GetSelection(), std::make_pair(4, 7));
-    searchFor("one");
     // The dialog has closed; the main window is the active one again, as it is for the user.
     editor->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
     doc->Mle()->setFocus();
+    searchFor("one");
     QTest::keyClick(doc->Mle(), Qt::Key_F, Qt::ControlModifier);
     EXPECT_TRUE(dialogSeen);
     EXPECT_EQ(Mle(doc).GetSelection(), std::make_pair(0, 3));

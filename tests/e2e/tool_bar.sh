@@ -25,9 +25,11 @@ eval "$(xdotool getwindowgeometry --shell "$win")" # X, Y, WIDTH, HEIGHT of the 
 
 # The bar's top edge: its white top line, with the pale grey face below it, one pixel in from
 # the window's left edge (the first button starts 2 pixels in).
-top=$("$GRAB" "$WORK/screen.png" $((X + 1)) "$Y" $((Y + HEIGHT - 1)) |
-  awk 'prev == "ffffff" && $2 == "cccccc" { print prevy; exit } { prev = $2; prevy = $1 }')
-[ -n "$top" ] || fail "no tool bar at the left edge of the window"
+# The reported position may lie below the window's true top by the title bar's height: look from
+# above it.
+top=$("$GRAB" "$WORK/screen.png" $((X + 1)) $((Y > 60 ? Y - 60 : 0)) $((Y + HEIGHT - 1)) |
+  awk '!found && prev == "ffffff" && $2 == "cccccc" { print prevy; found = 1 } { prev = $2; prevy = $1 }')
+[ -n "$top" ] || fail "no tool bar at the left edge of the window at ($X, $Y)"
 
 # The Find button (index 13) sits 2 in from the left and 396 below the bar's top, 30 x 30.
 fx=$((X + 2 + 15))
