@@ -18,6 +18,7 @@
 #include "layout/QtFonts.h"
 #include "platform/DataFiles.h"
 #include "platform/QtFileName.h"
+#include "print/PrintCommand.h"
 #include "remote/PipeServer.h"
 #include "remote/RemoteControl.h"
 #include "spell/SpellCheck.h"
@@ -50,7 +51,7 @@ const Editor::Route Editor::routes_[] = {
     {105, 105, &Editor::CmdSave},
     {106, 106, &Editor::CmdSaveAs},
     {107, 107, &Editor::CmdSaveAllAndExit},
-    {108, 108, &Editor::NotBuiltYet},
+    {108, 108, &Editor::CmdPrint},
     {109, 112, &Editor::CmdRecentFile},
     {113, 113, &Editor::CmdExit},
     {201, 201, &Editor::CmdUndo},
@@ -129,6 +130,7 @@ Editor::Editor(const QString &settingsPath) : ini_(std::make_unique<wIni>(settin
     remote_ = new RemoteControl(*this);
     new FileDrop(*this);
     text_ = new TextCommands(*this);
+    print_ = std::make_unique<PrintCommand>(*this);
     statusBar_ = new StatusBar(this);
     setStatusBar(statusBar_);
     ReadSettings();
@@ -171,7 +173,6 @@ void Editor::ReadSettings()
     if (!FontFromStoredRecord(ini_->GetData(Settings::WFONT), documentFont_))
         documentFont_ = FontForStandard(kiv::StandardFontFor(0));
     applyToSelected_ = false;
-    printOptions_ = ini_->GetData(Settings::POPTIONS);
     wrapAt_ = ini_->Get(Settings::WRAPAT);
     indent_ = ini_->Get(Settings::INDENT);
     menu_->RefreshChecks();
@@ -548,6 +549,11 @@ void Editor::CmdTransform(int command)
 void Editor::CmdCheckSpelling(int command)
 {
     SpellCheck::CheckSpelling(*this, command);
+}
+
+void Editor::CmdPrint(int)
+{
+    print_->Print();
 }
 
 void Editor::CmdParagraph(int)

@@ -22,6 +22,7 @@ class RemoteControl;
 class TextCommands;
 class MainMenu;
 class DocumentLayout;
+class PrintCommand;
 
 class Editor final : public QMainWindow
 {
@@ -82,6 +83,7 @@ class Editor final : public QMainWindow
     void PostCommand(int command);
     void SetTileMode(int mode) { tileMode_ = mode; }
     RemoteControl &Remote() { return *remote_; }
+    PrintCommand &Printing() { return *print_; }
 
     // The search state and the paragraph settings that the text commands share.
     QString &SearchText() { return searchText_; }
@@ -157,6 +159,7 @@ class Editor final : public QMainWindow
     void CmdTransform(int command);
     void CmdParagraph(int);
     void CmdCheckSpelling(int command);
+    void CmdPrint(int);
     void CmdFromPrevious(int command);
     void CmdToolBarDisplay(int);
     void CmdToolBarLocation(int command);
@@ -176,6 +179,7 @@ class Editor final : public QMainWindow
     TextCommands *text_ = nullptr;
     MainMenu *menu_ = nullptr;
     DocumentLayout *layout_ = nullptr;
+    std::unique_ptr<PrintCommand> print_;
     QMdiArea *desktop_ = nullptr;
     StatusBar *statusBar_ = nullptr;
     ToolBar *toolBar_ = nullptr;
@@ -194,7 +198,6 @@ class Editor final : public QMainWindow
     int toolBarLocation_ = 2;
     int wrapAt_ = 78;
     int indent_ = 4;
-    QByteArray printOptions_;
     bool applyToSelected_ = false;
     QPointer<Document> current_;
     QPointer<Document> previous_;

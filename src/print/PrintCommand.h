@@ -1,0 +1,27 @@
+#pragma once
+// The Print command: asks for the options, sends the top document (or its selected lines) to the
+// chosen port, says which port and destination failed when one does, and stores the options
+// after every OK.
+#include "print/PrintOptions.h"
+
+#include <chrono>
+
+class Editor;
+
+class PrintCommand
+{
+  public:
+    // Takes the options stored in the settings file.
+    explicit PrintCommand(Editor &editor);
+
+    void Print();
+
+    const kiv::PrintOptions &Options() const { return options_; }
+    // How long a print command may go without taking text or finishing.
+    void SetPatience(std::chrono::milliseconds patience) { patience_ = patience; }
+
+  private:
+    Editor &editor_;
+    kiv::PrintOptions options_;
+    std::chrono::milliseconds patience_ = std::chrono::seconds(30);
+};
