@@ -13,6 +13,7 @@
 #include "edit/LocaleSeparators.h"
 #include "edit/MleWindow.h"
 #include "edit/TextCommands.h"
+#include "layout/AppearanceCommands.h"
 #include "layout/ColorTable.h"
 #include "layout/DocumentLayout.h"
 #include "layout/QtFonts.h"
@@ -80,7 +81,7 @@ const Editor::Route Editor::routes_[] = {
     {511, 515, &Editor::CmdTransform},
     {602, 602, &Editor::NotBuiltYet},
     {603, 606, &Editor::CmdCheckSpelling},
-    {701, 703, &Editor::NotBuiltYet},
+    {701, 703, &Editor::CmdAppearance},
     {704, 704, &Editor::CmdWordWrap},
     {705, 706, &Editor::CmdViewToggle},
     {801, 801, &Editor::CmdTile},
@@ -131,6 +132,7 @@ Editor::Editor(const QString &settingsPath) : ini_(std::make_unique<wIni>(settin
     new FileDrop(*this);
     text_ = new TextCommands(*this);
     print_ = std::make_unique<PrintCommand>(*this);
+    appearance_ = std::make_unique<AppearanceCommands>(*this);
     statusBar_ = new StatusBar(this);
     setStatusBar(statusBar_);
     ReadSettings();
@@ -549,6 +551,17 @@ void Editor::CmdTransform(int command)
 void Editor::CmdCheckSpelling(int command)
 {
     SpellCheck::CheckSpelling(*this, command);
+}
+
+// 701 Colors, 702 Font, 703 Tabstops.
+void Editor::CmdAppearance(int command)
+{
+    if (command == 701)
+        appearance_->Colors();
+    else if (command == 702)
+        appearance_->Font();
+    else
+        appearance_->TabStops();
 }
 
 void Editor::CmdPrint(int)

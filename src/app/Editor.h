@@ -23,6 +23,7 @@ class TextCommands;
 class MainMenu;
 class DocumentLayout;
 class PrintCommand;
+class AppearanceCommands;
 
 class Editor final : public QMainWindow
 {
@@ -65,6 +66,14 @@ class Editor final : public QMainWindow
     int ToolBarLocation() const { return toolBarLocation_; }
     void SetDefaultColors(const std::string &value);
     void SetDefaultFont(long number);
+    // The defaults the appearance commands choose: colour values, a font, a tab stop in pixels.
+    void SetDefaultColorValues(int text, int background)
+    {
+        textColor_ = text;
+        backgroundColor_ = background;
+    }
+    void SetDocumentFont(const QFont &font) { documentFont_ = font; }
+    void SetTabStop(int pixels) { tabStop_ = pixels; }
 
     void AddRecentFile(const QString &path);
     void PromoteRecentFile(int slot);
@@ -160,6 +169,7 @@ class Editor final : public QMainWindow
     void CmdParagraph(int);
     void CmdCheckSpelling(int command);
     void CmdPrint(int);
+    void CmdAppearance(int command);
     void CmdFromPrevious(int command);
     void CmdToolBarDisplay(int);
     void CmdToolBarLocation(int command);
@@ -180,6 +190,7 @@ class Editor final : public QMainWindow
     MainMenu *menu_ = nullptr;
     DocumentLayout *layout_ = nullptr;
     std::unique_ptr<PrintCommand> print_;
+    std::unique_ptr<AppearanceCommands> appearance_;
     QMdiArea *desktop_ = nullptr;
     StatusBar *statusBar_ = nullptr;
     ToolBar *toolBar_ = nullptr;

@@ -1,14 +1,14 @@
 #include "print/PrintForm.h"
 
-#include "app/DialogButton.h"
+#include "app/ActionButtons.h"
 #include "app/FormSeam.h"
-#include "app/Prompter.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -71,12 +71,7 @@ PrintForm::PrintForm(QWidget *owner, kiv::PrintOptions &options, bool hasSelecti
     number_->setObjectName(QString::number(NumberBox));
     number_->setChecked(options_.numberLines != 0);
 
-    auto *ok = DialogButton(this, OkButton, "OK");
-    auto *cancel = DialogButton(this, CancelButton, "Cancel");
-    auto *help = DialogButton(this, HelpButton, "Help");
-    ok->setDefault(true);
-    help->setAutoDefault(false);
-    cancel->setAutoDefault(false);
+    const ActionButtons actions = MakeActionButtons(this, QString::fromLatin1(HelpText));
 
     auto *choices = new QVBoxLayout;
     choices->addWidget(portBox);
@@ -87,21 +82,11 @@ PrintForm::PrintForm(QWidget *owner, kiv::PrintOptions &options, bool hasSelecti
     auto *top = new QHBoxLayout;
     top->addLayout(choices);
     top->addLayout(right);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
-    buttons->addStretch();
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addLayout(buttons);
+    layout->addLayout(actions.row);
 
-    connect(ok, &QPushButton::clicked, this, &PrintForm::Save);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] {
-        Prompter::Current().Ask(this, QStringLiteral("Help"), QString::fromLatin1(HelpText),
-                                Prompter::Buttons::Ok, Prompter::Icon::None);
-    });
+    connect(actions.ok, &QPushButton::clicked, this, &PrintForm::Save);
 }
 
 QSpinBox *PrintForm::Field(int id, int maximum, int value)
