@@ -23,6 +23,7 @@
 #include "remote/PipeServer.h"
 #include "remote/RemoteControl.h"
 #include "spell/SpellCheck.h"
+#include "thesaurus/SynonymLookup.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -79,7 +80,7 @@ const Editor::Route Editor::routes_[] = {
     {502, 502, &Editor::CmdParagraph},
     {503, 503, &Editor::CmdRedo},
     {511, 515, &Editor::CmdTransform},
-    {602, 602, &Editor::NotBuiltYet},
+    {602, 602, &Editor::CmdLookUpSynonyms},
     {603, 606, &Editor::CmdCheckSpelling},
     {701, 703, &Editor::CmdAppearance},
     {704, 704, &Editor::CmdWordWrap},
@@ -577,6 +578,11 @@ void Editor::CmdParagraph(int)
 void Editor::CmdFromPrevious(int command)
 {
     text_->CopyFromPrevious(command == 852);
+}
+
+void Editor::CmdLookUpSynonyms(int)
+{
+    SynonymLookup::LookUpSynonyms(*this);
 }
 
 void Editor::CmdDeleteSelection(int)

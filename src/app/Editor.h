@@ -174,6 +174,7 @@ class Editor final : public QMainWindow
     void CmdToolBarDisplay(int);
     void CmdToolBarLocation(int command);
     void BuildToolBar();
+    void CmdLookUpSynonyms(int);
     void NotBuiltYet(int);
     void StoreViewMode();
 

@@ -90,13 +90,31 @@ TEST_F(KivthesTest, BuildThenDumpGivesTheRecordsInFileOrder)
     EXPECT_NE(built.out.find("6 headwords"), std::string::npos) << built.out;
     const Outcome dump = Kivthes("dump '" + out + "'");
     EXPECT_EQ(dump.status, 0);
-    EXPECT_EQ(dump.out, "CHEERFUL,GLAD,HAPPY,SUNNY\n"
+    EXPECT_EQ(dump.out, "CHEERFUL,HAPPY,GLAD,SUNNY\n"
                         "GLAD,HAPPY,CHEERFUL,WILLING,FEELING\n"
-                        "HAPPY,GLAD,CHEERFUL,JOYFUL,FELICITOUS,WELL-CHOSEN,CONTENT,IN HIGH SPIRITS,"
-                        "HAPPY-GO-LUCKY,HAPPY VALLEY,PLACE\n"
-                        "ICE CREAM,FROZEN DESSERT,SUNDAE\n"
-                        "SAD,UNHAPPY,BLUE,DOWN IN THE MOUTH,SORROWFUL\n"
+                        "HAPPY,GLAD,CHEERFUL,JOYFUL,FELICITOUS,WELL-CHOSEN,CONTENT,HAPPY-GO-LUCKY,"
+                        "IN HIGH SPIRITS,HAPPY VALLEY,PLACE\n"
+                        "ICE CREAM,SUNDAE,FROZEN DESSERT\n"
+                        "SAD,UNHAPPY,BLUE,SORROWFUL,DOWN IN THE MOUTH\n"
                         "X,TEN\n");
+    // Word lists in tiers, each --words one tier of one or more lists: only their words are headwords.
+    kivtest::WriteBytes(dir.File("common"), "glad\n");
+    kivtest::WriteBytes(dir.File("rare1"), "sad\n");
+    kivtest::WriteBytes(dir.File("rare2"), "cheerful\nzebra\n");
+    const Outcome tiered = Kivthes(
+        "build --words '" + dir.File("common") + "' --words '" + dir.File("rare1") + "," + dir.File("rare2") +
+            "' '" + std::string(KIV_TEST_DATA) + "/thesaurus/mythes_small.dat' '" + out + "'",
+        true);
+    EXPECT_EQ(tiered.status, 0) << tiered.out;
+    // Glad, of the commonest tier, goes before happy, of none.
+    EXPECT_EQ(Kivthes("dump '" + out + "'").out, "CHEERFUL,GLAD,HAPPY,SUNNY\n"
+                                                 "GLAD,CHEERFUL,HAPPY,WILLING,FEELING\n"
+                                                 "SAD,UNHAPPY,BLUE,SORROWFUL,DOWN IN THE MOUTH\n");
+    EXPECT_EQ(Kivthes("build --words '" + dir.File("none") + "' '" + std::string(KIV_TEST_DATA) +
+                          "/thesaurus/mythes_small.dat' '" + out + "'",
+                      true)
+                  .status,
+              2);
     // Not a MyThes file: nothing is written, and the message names the input.
     const Outcome broken = Kivthes("build '" + out + "' '" + dir.File("again.bin") + "'", true);
     EXPECT_EQ(broken.status, 2);

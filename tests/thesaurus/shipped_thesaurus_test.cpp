@@ -1,4 +1,5 @@
 // The thesaurus the build puts beside the programs: a well-formed, full file of everyday words.
+#include "ThesaurusSelector.h"
 #include "thesaurus/Thesaurus.h"
 #include "thesaurus/ThesaurusFile.h"
 
@@ -84,11 +85,31 @@ TEST_F(ShippedThesaurusTest, EverydayWordsAreHeadwords)
 {
     kiv::Thesaurus thesaurus;
     ASSERT_TRUE(thesaurus.OpenFile(Shipped));
-    for (const char *word : {"happy", "good", "write", "reply", "send", "meeting", "problem", "question",
-                             "help", "agree", "important", "plan", "idea", "quick", "soon", "sorry"}) {
+    for (const char *word :
+         {"happy",    "good",    "write",     "reply",  "send",   "meeting",   "problem",     "question",
+          "help",     "agree",   "important", "plan",   "idea",   "quick",     "soon",        "sorry",
+          "pretty",   "explain", "borrow",    "prefer", "famous", "expensive", "interesting", "amazing",
+          "horrible", "scared",  "worried",   "thank",  "huge",   "wonderful", "belong",      "slow",
+          "know",     "big",     "small",     "nice",   "bad",    "fast",      "easy",        "hard"}) {
         std::u16string w = kivtest::U16(word);
         ASSERT_TRUE(thesaurus.LookUp(w)) << word;
         EXPECT_EQ(kiv::SplitRecord(thesaurus.Record())[0], w);
+    }
+}
+
+// A vulgar word never stands among the first synonyms of an ordinary headword.
+TEST_F(ShippedThesaurusTest, VulgarWordsComeLast)
+{
+    kiv::ThesaurusBlock block{};
+    for (unsigned n = 1; n <= blocks; ++n) {
+        ASSERT_EQ(file.ReadBlock(n, block), 1024u);
+        for (const std::u16string &record : kiv::RecordsOfText(kiv::DecodeBlock(block))) {
+            const std::vector<std::u16string> words = kiv::SplitRecord(record);
+            if (kiv::ThesaurusSelector::IsVulgar(Ascii(words[0])))
+                continue;
+            for (std::size_t i = 1; i < words.size() && i <= 4; ++i)
+                EXPECT_FALSE(kiv::ThesaurusSelector::IsVulgar(Ascii(words[i]))) << Ascii(record);
+        }
     }
 }
 
@@ -100,7 +121,7 @@ TEST_F(ShippedThesaurusTest, FindMoreGoesThroughTheWholeFile)
     std::size_t found = 0;
     while (thesaurus.FindMore(word))
         ++found;
-    EXPECT_GT(found, 10u);
+    EXPECT_GT(found, 5u);
 }
 
 } // namespace

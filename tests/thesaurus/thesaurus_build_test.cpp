@@ -100,12 +100,12 @@ TEST(ThesaurusSelectorTest, KeepsStorableSynonymsWithoutAnnotationsAntonymsOrRep
     ASSERT_TRUE(data.Read(SmallMythes, error)) << error;
     const ThesaurusSelector selector(data.Entries());
     const std::vector<std::string> want = {
-        "CHEERFUL,GLAD,HAPPY,SUNNY",
+        "CHEERFUL,HAPPY,GLAD,SUNNY",
         "GLAD,HAPPY,CHEERFUL,WILLING,FEELING",
-        "HAPPY,GLAD,CHEERFUL,JOYFUL,FELICITOUS,WELL-CHOSEN,CONTENT,IN HIGH SPIRITS,HAPPY-GO-LUCKY,HAPPY "
+        "HAPPY,GLAD,CHEERFUL,JOYFUL,FELICITOUS,WELL-CHOSEN,CONTENT,HAPPY-GO-LUCKY,IN HIGH SPIRITS,HAPPY "
         "VALLEY,PLACE",
-        "ICE CREAM,FROZEN DESSERT,SUNDAE",
-        "SAD,UNHAPPY,BLUE,DOWN IN THE MOUTH,SORROWFUL",
+        "ICE CREAM,SUNDAE,FROZEN DESSERT",
+        "SAD,UNHAPPY,BLUE,SORROWFUL,DOWN IN THE MOUTH",
         "X,TEN",
     };
     EXPECT_EQ(Texts(selector.Select()), want);
@@ -121,8 +121,110 @@ TEST(ThesaurusSelectorTest, AWordListLimitsTheHeadwordsToEverydayWords)
     selector.LimitHeadwords({"glad", "Happy", "sad's", "ice cream", "x", "happy", "zebra"});
     EXPECT_EQ(Texts(selector.Select()),
               (std::vector<std::string>{"GLAD,HAPPY,CHEERFUL,WILLING,FEELING",
-                                        "HAPPY,GLAD,CHEERFUL,JOYFUL,FELICITOUS,WELL-CHOSEN,CONTENT,IN HIGH "
-                                        "SPIRITS,HAPPY-GO-LUCKY,HAPPY VALLEY,PLACE"}));
+                                        "HAPPY,GLAD,CHEERFUL,JOYFUL,FELICITOUS,WELL-CHOSEN,CONTENT,HAPPY-GO-"
+                                        "LUCKY,IN HIGH SPIRITS,HAPPY VALLEY,PLACE"}));
+}
+
+// An entry from lines as the data file has them: "(pos)|term|term (similar term)|...".
+kiv::MythesEntry Entry(const std::string &headword, const std::vector<std::string> &meanings)
+{
+    kiv::MythesEntry entry;
+    entry.headword = headword;
+    entry.meanings = static_cast<int>(meanings.size());
+    for (std::size_t m = 0; m < meanings.size(); ++m) {
+        std::string line = meanings[m];
+        const std::size_t bar = line.find('|');
+        entry.meaningPartsOfSpeech.push_back(line.substr(0, bar));
+        if (m == 0)
+            entry.partOfSpeech = entry.meaningPartsOfSpeech.back();
+        for (std::size_t start = bar + 1; start <= line.size();) {
+            std::size_t end = line.find('|', start);
+            if (end == std::string::npos)
+                end = line.size();
+            entry.terms.push_back(MythesData::ParseTerm(line.substr(start, end - start)));
+            entry.terms.back().meaning = static_cast<int>(m);
+            start = end + 1;
+        }
+    }
+    return entry;
+}
+
+// The synonyms of a headword's record, best first.
+std::string SynonymsOf(const std::vector<ThesaurusRecord> &records, const std::string &headword)
+{
+    for (const ThesaurusRecord &record : records)
+        if (record.headword == headword) {
+            std::string text;
+            for (const std::string &s : record.synonyms)
+                text += (text.empty() ? "" : ",") + s;
+            return text;
+        }
+    return "<none>";
+}
+
+TEST(ThesaurusSelectorTest, SynonymsOfTheMainMeaningComeFirstAndVulgarMeaningsLast)
+{
+    const std::vector<kiv::MythesEntry> entries = {
+        // The noun comes first in the data, but the verb is the word's main part of speech.
+        Entry("know", {"(noun)|knowing (generic term)", "(verb)|cognize|cognise",
+                       "(verb)|roll in the hay|screw|fuck|bed|make love", "(verb)|experience|live",
+                       "(verb)|recognize|recognise"}),
+        // The vulgar meaning is the first in the data.
+        Entry("sleep", {"(verb)|screw|fuck|hump", "(verb)|rest|doze|slumber"}),
+    };
+    ThesaurusSelector selector(entries);
+    const std::vector<ThesaurusRecord> records = selector.Select();
+    EXPECT_EQ(SynonymsOf(records, "KNOW"), "COGNIZE,COGNISE,EXPERIENCE,LIVE,RECOGNIZE,RECOGNISE,KNOWING,"
+                                           "SCREW,BED,ROLL IN THE HAY,MAKE LOVE,FUCK");
+    EXPECT_EQ(SynonymsOf(records, "SLEEP"), "REST,DOZE,SLUMBER,SCREW,HUMP,FUCK");
+    EXPECT_TRUE(ThesaurusSelector::IsVulgar("Fuck"));
+    EXPECT_FALSE(ThesaurusSelector::IsVulgar("screw"));
+}
+
+TEST(ThesaurusSelectorTest, CommonCloseSynonymsComeFirst)
+{
+    const std::vector<kiv::MythesEntry> entries = {
+        Entry("happy", {"(adj)|blessed (similar term)|golden (similar term)|glad (related term)|cheerful "
+                        "(related term)|euphoric (related term)"}),
+        Entry("glad", {"(adj)|happy (similar term)"}),
+        Entry("cheerful", {"(adj)|happy (related term)|sunny (similar term)"}),
+        Entry("golden", {"(adj)|gold (similar term)", "(adj)|aureate", "(adj)|gilded", "(adj)|rich",
+                         "(adj)|prosperous|happy"}),
+        Entry("blessed", {"(adj)|holy", "(adj)|happy (similar term)"}),
+        Entry("euphoric", {"(adj)|elated|happy (related term)"}),
+    };
+    ThesaurusSelector selector(entries);
+    // Glad and cheerful are common and give happy as their own first meaning; golden is common
+    // but gives happy last, blessed and euphoric are rarer but give it early.
+    selector.AddWordTier({"happy", "glad", "golden", "gold"});
+    selector.AddWordTier({"cheerful", "blessed", "holy"});
+    selector.AddWordTier({"euphoric"});
+    EXPECT_EQ(selector.Tier("GLAD"), 0);
+    EXPECT_EQ(selector.Tier("EUPHORIC"), 2);
+    EXPECT_EQ(selector.Tier("GOLDEN HOLY"), 1); // a phrase is as rare as its rarest word
+    EXPECT_EQ(selector.Tier("SUNNY"), 3);       // in no tier
+    EXPECT_EQ(SynonymsOf(selector.Select(), "HAPPY"), "GLAD,CHEERFUL,BLESSED,GOLDEN,EUPHORIC");
+}
+
+TEST(ThesaurusSelectorTest, CommonerTiersKeepTheirHeadwordsWhenRoomIsShort)
+{
+    std::vector<kiv::MythesEntry> entries;
+    std::vector<std::string> common, rare;
+    for (int n = 0; n < 400; ++n) {
+        const std::string word =
+            "w" + std::string(1, static_cast<char>('a' + n / 26)) + static_cast<char>('a' + n % 26);
+        entries.push_back(Entry(word, {"(noun)|alpha|beta|gamma|delta"}));
+        (n % 2 ? common : rare).push_back(word);
+    }
+    ThesaurusSelector selector(entries);
+    selector.AddWordTier(common);
+    selector.AddWordTier(rare);
+    const std::vector<ThesaurusRecord> records = selector.Select(2, 4);
+    EXPECT_EQ(BlocksFor(records), 2u);
+    EXPECT_GT(records.size(), 50u);
+    for (const ThesaurusRecord &record : records)
+        EXPECT_EQ(selector.Tier(record.headword), 0)
+            << record.headword << " is rare, but a common word was left out";
 }
 
 // Entries "w" + letters, each with synonyms; the first one is named by every other entry.

@@ -92,6 +92,7 @@ bool MythesData::Read(const std::string &path, std::string &error)
                 return fail("expected \"(part of speech)|term|...\"");
             if (m == 0)
                 entry.partOfSpeech = fields[0];
+            entry.meaningPartsOfSpeech.push_back(fields[0]);
             for (std::size_t f = 1; f < fields.size(); ++f)
                 if (!fields[f].empty()) {
                     entry.terms.push_back(ParseTerm(fields[f]));

@@ -12,14 +12,17 @@ enum class TermKind { Synonym, Similar, Related, Generic, Antonym };
 struct MythesTerm {
     std::string text; // without its annotation
     TermKind kind = TermKind::Synonym;
-    int meaning = 0; // which meaning of the entry lists it, 0 for the first (the most frequent)
+    // Which meaning of the entry lists it, 0 for the first. Meanings come by part of speech,
+    // and within one part of speech the most frequent comes first.
+    int meaning = 0;
 };
 
 struct MythesEntry {
     std::string headword;
     std::string partOfSpeech; // of the first meaning, as written ("(adj)")
     int meanings = 0;
-    std::vector<MythesTerm> terms; // all meanings' terms, first meaning first
+    std::vector<std::string> meaningPartsOfSpeech; // of each meaning, in file order
+    std::vector<MythesTerm> terms;                 // all meanings' terms, first meaning first
 };
 
 class MythesData

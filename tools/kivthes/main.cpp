@@ -21,7 +21,7 @@ constexpr int ExitFound = 0;
 constexpr int ExitNotFound = 1;
 constexpr int ExitError = 2;
 
-const char Usage[] = "usage: kivthes build [--words WORDLIST] MYTHES_DAT OUT\n"
+const char Usage[] = "usage: kivthes build [--words WORDLIST[,WORDLIST...]]... MYTHES_DAT OUT\n"
                      "       kivthes dump FILE\n"
                      "       kivthes lookup [-d DIR] WORD\n"
                      "       kivthes more [-d DIR] WORD\n";
@@ -61,13 +61,15 @@ bool ReadWordList(const std::string &path, std::vector<std::string> &words)
     return true;
 }
 
+// Each --words names the lists of one tier of words, the most common tier first: the headwords
+// are the words of the tiers, and the commoner words go first.
 int Build(const std::vector<std::string> &args)
 {
-    std::string wordList;
+    std::vector<std::string> tiers;
     std::vector<std::string> files;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--words" && i + 1 < args.size())
-            wordList = args[++i];
+            tiers.push_back(args[++i]);
         else
             files.push_back(args[i]);
     }
@@ -80,11 +82,18 @@ int Build(const std::vector<std::string> &args)
         return ExitError;
     }
     kiv::ThesaurusSelector selector(data.Entries());
-    if (!wordList.empty()) {
+    for (const std::string &tier : tiers) {
         std::vector<std::string> words;
-        if (!ReadWordList(wordList, words))
-            return ExitError;
-        selector.LimitHeadwords(words);
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t comma = tier.find(',', start);
+            if (!ReadWordList(tier.substr(start, comma == std::string::npos ? comma : comma - start), words))
+                return ExitError;
+            if (comma == std::string::npos)
+                break;
+            start = comma + 1;
+        }
+        selector.AddWordTier(words);
     }
     const std::vector<kiv::ThesaurusRecord> records = selector.Select();
     if (records.empty()) {

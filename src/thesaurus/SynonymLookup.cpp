@@ -1,0 +1,89 @@
+#include "thesaurus/SynonymLookup.h"
+
+#include "app/Editor.h"
+#include "app/MainThread.h"
+#include "app/Prompter.h"
+#include "chrome/StatusBar.h"
+#include "document/Document.h"
+#include "edit/MleWindow.h"
+#include "thesaurus/EscapeWatch.h"
+#include "thesaurus/PickSynonymForm.h"
+#include "thesaurus/SynonymChange.h"
+#include "thesaurus/Thesaurus.h"
+
+#include <QPointer>
+#include <QTextBlock>
+#include <QTextCursor>
+
+namespace
+{
+
+// The line of `block` replaced by `line`, as one step for Undo.
+void ReplaceLine(MleWindow &mle, const QTextBlock &block, const std::u16string &line)
+{
+    mle.DisableUpdate();
+    QTextCursor c(mle.document());
+    c.beginEditBlock();
+    c.setPosition(block.position());
+    c.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+    c.insertText(QString::fromStdU16String(line));
+    c.endEditBlock();
+    mle.EnableUpdate();
+}
+
+} // namespace
+
+bool SynonymLookup::LookUpSynonyms(Editor &editor)
+{
+    Document *doc = editor.TopDocument();
+    if (!doc)
+        return false;
+    kiv::Thesaurus thesaurus(MainThread::ProgramDirectory());
+    if (!thesaurus.IsOpen()) {
+        Prompter::Current().Alarm();
+        return false;
+    }
+    MleWindow &mle = *doc->Mle();
+    StatusBar *status = editor.StatusBarWidget();
+    // Restored as they are now, not as an edit of the line would move them.
+    const int savedAnchor = mle.textCursor().anchor();
+    const int savedPosition = mle.textCursor().position();
+    const QTextBlock block = mle.textCursor().block();
+    const std::u16string line = block.text().toStdU16String();
+    const auto word = kiv::FindWordAtCursor(line, static_cast<std::size_t>(savedPosition - block.position()));
+
+    bool found = false;
+    std::u16string searchWord;
+    if (word) {
+        searchWord = kiv::SearchWord(line, *word);
+        status->ShowMessage(QStringLiteral("Searching ..."));
+        status->repaint();
+        found = EscapeWatch::Search(thesaurus, [&] {
+            std::u16string copy = searchWord;
+            return thesaurus.LookUp(searchWord) || thesaurus.FindMore(copy);
+        });
+        status->ShowMessage({});
+    }
+    if (!found) {
+        Prompter::Current().Alarm();
+    } else {
+        PickSynonymForm form(&editor, searchWord, thesaurus,
+                             [status](const QString &text) { status->ShowMessage(text); });
+        const QPointer<MleWindow> alive(&mle);
+        const int result = form.Run();
+        if (!alive)
+            return true; // the document was closed while the form was up (a remote command)
+        const auto action = static_cast<kiv::SynonymAction>(result);
+        const bool changes = action == kiv::SynonymAction::Replace || action == kiv::SynonymAction::Insert ||
+                             action == kiv::SynonymAction::Append;
+        // A text opened for viewing only is never changed; the form still served to browse.
+        if (changes && !mle.GetReadOnly())
+            ReplaceLine(mle, block,
+                        kiv::ChangeLine(line, *word, action,
+                                        kiv::CaseLike(*word, form.Replacement().toStdU16String())));
+    }
+    status->ShowMessage({});
+    mle.SetSelection(savedAnchor, savedPosition);
+    mle.setFocus();
+    return true;
+}
