@@ -110,7 +110,11 @@ ColorForm::ColorForm(QWidget *owner, int32_t foreground, int32_t background)
     };
     connect(grid_, &QTableWidget::cellDoubleClicked, this, chooseAndEnd);
     connect(grid_, &QTableWidget::cellActivated, this, chooseAndEnd);
-    connect(areas, &QButtonGroup::idClicked, this, &ColorForm::ShowArea);
+    // Choosing the area hands the keys back to the grid, so the arrow keys then pick its colour.
+    connect(areas, &QButtonGroup::idClicked, this, [this](int area) {
+        ShowArea(area);
+        grid_->setFocus();
+    });
     connect(actions.ok, &QPushButton::clicked, this, &QDialog::accept);
 
     ShowArea(ForegroundButton);

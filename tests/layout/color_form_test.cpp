@@ -84,6 +84,9 @@ TEST_F(ColorFormTest, ADoubleClickChoosesAndEndsAsOk)
     ColorForm::answer = [](ColorForm &form) {
         QApplication::processEvents(); // the form is laid out and drawn before the user clicks
         auto *grid = form.findChild<QTableWidget *>("501");
+        // A real double click is a click and then a double-click event on the same cell.
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualItemRect(grid->item(0, 5)).center());
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
                            grid->visualItemRect(grid->item(0, 5)).center());
     };
