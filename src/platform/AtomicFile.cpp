@@ -1,4 +1,5 @@
 #include "platform/AtomicFile.h"
+#include "platform/DataFiles.h"
 
 #include <cerrno>
 #include <climits>
@@ -81,28 +82,6 @@ int ReadAll(int fd, std::string &bytes, off_t size)
     return 0;
 }
 
-// The file that a write through this path really changes.
-std::string ResolveTarget(const std::string &path)
-{
-    std::string target = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st {
-        };
-        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            break;
-        std::vector<char> buf(PATH_MAX + 1);
-        const ssize_t n = ::readlink(target.c_str(), buf.data(), PATH_MAX);
-        if (n <= 0)
-            break;
-        std::string link(buf.data(), static_cast<size_t>(n));
-        if (link[0] != '/') {
-            const auto slash = target.rfind('/');
-            link = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + link;
-        }
-        target = link;
-    }
-    return target;
-}
 
 // Removes the temporary files of saves that crashed in this directory: ours by name and owner,
 // unlocked, and unchanged for a while.
@@ -198,7 +177,7 @@ FileIdentity IdentifyFile(const std::string &path)
 
 int WriteFileAtomically(const std::string &path, std::string_view bytes, bool followLink)
 {
-    const std::string target = followLink ? ResolveTarget(path) : path;
+    const std::string target = followLink ? LinkTarget(path) : path;
     const auto slash = target.rfind('/');
     const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
 
