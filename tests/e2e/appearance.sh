@@ -29,13 +29,7 @@ start_editor() {
 }
 stop_editor() {
   win=$(wait_for_window '^Kivet Editor v0\.99C - tabs\.txt$' 30) || fail "the editor window went away"
-  xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
-  xdotool key F3
-  set +e
-  wait_for_exit "$kiv" 30
-  status=$?
-  set -e
-  [ "$status" -eq 0 ] || fail "kiv ended with $status"
+  exit_with_f3 "$win" "$kiv"
 }
 
 start_editor

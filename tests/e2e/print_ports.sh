@@ -66,13 +66,7 @@ wait_for_file "$WORK/lpt2.prn" "$(stat -c %s "$WORK/expected2")" || fail "nothin
 cmp "$WORK/lpt2.prn" "$WORK/expected2" || fail "LPT2 received other bytes"
 
 win=$(wait_for_window '^Kivet Editor v0\.99C - seventy\.txt$' 30) || fail "the editor window went away"
-xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
-xdotool key F3
-set +e
-wait_for_exit "$kiv" 30
-status=$?
-set -e
-[ "$status" -eq 0 ] || fail "kiv ended with $status"
+exit_with_f3 "$win" "$kiv"
 grep -q 'POPTIONS' "$WORK/data/KIV.INI" || fail "the print options were not stored"
 cmp -s "$WORK/seventy.txt" <(for n in $(seq 70); do printf 'line %d\r\n' "$n"; done) || fail "the document changed"
 echo "ok"

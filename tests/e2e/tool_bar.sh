@@ -53,12 +53,6 @@ if [ -n "${KIV_SHOTS:-}" ]; then
   done
 fi
 
-xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
-xdotool key F3
-set +e
-wait_for_exit "$kiv" 30
-status=$?
-set -e
-[ "$status" -eq 0 ] || fail "kiv ended with $status"
+exit_with_f3 "$win" "$kiv"
 grep -q '^\.=3' <(sed -n '/^\[TBLOC\]/,/^\[/p' "$WORK/data/KIV.INI") || fail "TBLOC changed"
 echo "ok"

@@ -51,3 +51,16 @@ wait_for_exit() {
   done
   return 124
 }
+
+# exit_with_f3 WINDOW PID: F3 in the editor's window; the editor must end with status 0 (fail()
+# comes from the calling script).
+exit_with_f3() {
+  xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
+  xdotool key F3
+  local status
+  set +e
+  wait_for_exit "$2" 30
+  status=$?
+  set -e
+  [ "$status" -eq 0 ] || fail "kiv ended with $status"
+}
