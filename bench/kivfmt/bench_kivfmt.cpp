@@ -1,6 +1,10 @@
 // Throughput of `kivfmt rewrap -w 78` and of `fmt -w 78` on the same English text of about 10 MB:
-// plain-text documentation from /usr/share/common-licenses and /usr/share/doc, repeated as needed.
-// Usage: bench_kivfmt [MEGABYTES]   (kivfmt is taken from this program's directory, fmt from PATH)
+// plain-text documentation from /usr/share/common-licenses and /usr/share/doc that is valid
+// UTF-8, repeated as needed. The same text with one invalid byte at its end goes down kivfmt's
+// ISO 8859-1 path and is reported on a line of its own. Runs of kivfmt and fmt alternate, so a
+// busy moment on a shared machine falls on both; each line gives the median and the spread.
+// Usage: bench_kivfmt [MEGABYTES [ROUNDS]]   (kivfmt from this program's directory, fmt from PATH)
+#include "document/Utf8.h"
 #include "platform/DataFiles.h"
 
 #include <algorithm>
@@ -26,7 +30,7 @@ namespace
 
 namespace fs = std::filesystem;
 
-constexpr int Runs = 3; // the best of three, so a busy moment on a shared machine counts less
+constexpr int DefaultRounds = 7;
 
 bool IsTextName(const fs::path &path)
 {
@@ -36,10 +40,22 @@ bool IsTextName(const fs::path &path)
     return std::find(skipped.begin(), skipped.end(), path.extension().string()) == skipped.end();
 }
 
-// Running text: no NUL byte and nearly all printable ASCII or white space.
+bool IsValidUtf8(const std::string &bytes)
+{
+    for (size_t i = 0; i < bytes.size();) {
+        char32_t cp = 0;
+        const size_t length = kiv::DecodeUtf8(bytes, i, cp);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+// Running text in UTF-8: no NUL byte and nearly all printable ASCII or white space.
 bool LooksLikePlainText(const std::string &bytes)
 {
-    if (bytes.empty() || bytes.find('\0') != std::string::npos)
+    if (bytes.empty() || bytes.find('\0') != std::string::npos || !IsValidUtf8(bytes))
         return false;
     const auto printable = std::count_if(bytes.begin(), bytes.end(), [](char c) {
         const auto u = static_cast<unsigned char>(c);
@@ -110,19 +126,41 @@ std::optional<Timing> TimeRun(const std::vector<std::string> &argv, const std::s
     return timing;
 }
 
-std::optional<Timing> BestOf(const std::vector<std::string> &argv, const std::string &input)
+struct Spread {
+    double median = 0, low = 0, high = 0;
+};
+
+Spread Summary(std::vector<double> values)
 {
-    std::optional<Timing> best;
-    for (int i = 0; i < Runs; ++i) {
-        const auto timing = TimeRun(argv, input);
-        if (!timing)
-            return std::nullopt;
-        if (!best)
-            best = timing;
-        best->wall = std::min(best->wall, timing->wall);
-        best->cpu = std::min(best->cpu, timing->cpu);
-    }
-    return best;
+    std::sort(values.begin(), values.end());
+    return {values[values.size() / 2], values.front(), values.back()};
+}
+
+// One program's times over the rounds.
+struct Series {
+    std::string name;
+    std::vector<std::string> argv;
+    std::string input;
+    std::vector<double> wall, cpu;
+};
+
+bool WriteInput(const std::string &text, std::string &path)
+{
+    char name[] = "/tmp/bench_kivfmt_XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0)
+        return false;
+    const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    close(fd);
+    path = name;
+    return written;
+}
+
+void Print(const Series &s, double mb)
+{
+    const Spread wall = Summary(s.wall), cpu = Summary(s.cpu);
+    std::printf("%-32s %7.1f MB/s (%6.1f-%6.1f)  %7.1f MB/s (%6.1f-%6.1f)\n", s.name.c_str(), mb / wall.median,
+                mb / wall.high, mb / wall.low, mb / cpu.median, mb / cpu.high, mb / cpu.low);
 }
 
 } // namespace
@@ -130,8 +168,9 @@ std::optional<Timing> BestOf(const std::vector<std::string> &argv, const std::st
 int main(int argc, char **argv)
 {
     const double megabytes = argc > 1 ? std::atof(argv[1]) : 10.0;
-    if (megabytes <= 0) {
-        std::fprintf(stderr, "usage: bench_kivfmt [MEGABYTES]\n");
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : DefaultRounds;
+    if (megabytes <= 0 || rounds <= 0) {
+        std::fprintf(stderr, "usage: bench_kivfmt [MEGABYTES [ROUNDS]]\n");
         return 2;
     }
     const auto target = static_cast<size_t>(megabytes * 1024 * 1024);
@@ -145,35 +184,42 @@ int main(int argc, char **argv)
     for (size_t i = 0; text.size() < target; ++i)
         text += documents[i % documents.size()];
 
-    char inputPath[] = "/tmp/bench_kivfmt_XXXXXX";
-    const int fd = mkstemp(inputPath);
-    if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
-        std::fprintf(stderr, "bench_kivfmt: cannot write the input file %s\n", inputPath);
+    std::string utf8Path, latin1Path;
+    if (!WriteInput(text, utf8Path) || !WriteInput(text + "\xff", latin1Path)) {
+        std::fprintf(stderr, "bench_kivfmt: cannot write the input files in /tmp\n");
         return 1;
     }
-    close(fd);
-
     const std::string kivfmt = kiv::ProgramDirectory() + "kivfmt";
-    const auto kivfmtTime = BestOf({kivfmt, "rewrap", "-w", "78"}, inputPath);
-    const auto fmtTime = BestOf({"fmt", "-w", "78"}, inputPath);
-    unlink(inputPath);
+    std::vector<Series> series = {
+        {"kivfmt rewrap -w 78 (UTF-8)", {kivfmt, "rewrap", "-w", "78"}, utf8Path, {}, {}},
+        {"fmt -w 78 (UTF-8)", {"fmt", "-w", "78"}, utf8Path, {}, {}},
+        {"kivfmt rewrap -w 78 (ISO 8859-1)", {kivfmt, "rewrap", "-w", "78"}, latin1Path, {}, {}},
+        {"fmt -w 78 (ISO 8859-1)", {"fmt", "-w", "78"}, latin1Path, {}, {}},
+    };
+    for (int round = 0; round < rounds; ++round)
+        for (Series &s : series) {
+            const auto timing = TimeRun(s.argv, s.input);
+            if (!timing) {
+                std::fprintf(stderr, "bench_kivfmt: %s failed or could not be run\n", s.argv[0].c_str());
+                unlink(utf8Path.c_str());
+                unlink(latin1Path.c_str());
+                return 1;
+            }
+            s.wall.push_back(timing->wall);
+            s.cpu.push_back(timing->cpu);
+        }
+    unlink(utf8Path.c_str());
+    unlink(latin1Path.c_str());
 
     const double mb = static_cast<double>(text.size()) / (1024.0 * 1024.0);
-    std::printf("input: %.1f MB of English text from %zu documents\n", mb, documents.size());
-    if (!kivfmtTime) {
-        std::fprintf(stderr, "bench_kivfmt: %s failed or could not be run\n", kivfmt.c_str());
-        return 1;
-    }
-    if (!fmtTime) {
-        std::fprintf(stderr, "bench_kivfmt: fmt failed or could not be run\n");
-        return 1;
-    }
-    std::printf("                     wall clock            cpu (user+sys)\n");
-    std::printf("kivfmt rewrap -w 78: %7.1f MB/s %6.3f s  %7.1f MB/s %6.3f s\n", mb / kivfmtTime->wall,
-                kivfmtTime->wall, mb / kivfmtTime->cpu, kivfmtTime->cpu);
-    std::printf("fmt -w 78:           %7.1f MB/s %6.3f s  %7.1f MB/s %6.3f s\n", mb / fmtTime->wall,
-                fmtTime->wall, mb / fmtTime->cpu, fmtTime->cpu);
-    std::printf("ratio kivfmt/fmt:    %7.2f               %7.2f   (above 1: kivfmt is faster)\n",
-                fmtTime->wall / kivfmtTime->wall, fmtTime->cpu / kivfmtTime->cpu);
+    std::printf("input: %.1f MB of English text (valid UTF-8) from %zu documents; %d rounds, interleaved\n", mb,
+                documents.size(), rounds);
+    std::printf("%-32s %-29s  %s\n", "", "wall clock: median (range)", "cpu user+sys: median (range)");
+    for (const Series &s : series)
+        Print(s, mb);
+    for (size_t i = 0; i + 1 < series.size(); i += 2)
+        std::printf("ratio %-26s %7.2f                        %7.2f   (above 1: kivfmt is faster)\n",
+                    i == 0 ? "UTF-8:" : "ISO 8859-1:", Summary(series[i + 1].wall).median / Summary(series[i].wall).median,
+                    Summary(series[i + 1].cpu).median / Summary(series[i].cpu).median);
     return 0;
 }

@@ -1,12 +1,14 @@
 // kivfmt: the editor's text operations as a filter from standard input to standard output.
 #include "FilterOptions.h"
 #include "Reflow.h"
+#include "RewrapStream.h"
 #include "StreamText.h"
 
 #include "edit/QuotedPaste.h"
 #include "edit/TextTransform.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -92,6 +94,20 @@ int main(int argc, char **argv)
     if (options.command == kiv::FilterCommand::Help) {
         std::fputs(kiv::FilterUsage(), stdout);
         return 0;
+    }
+
+    if (options.command == kiv::FilterCommand::Rewrap) {
+        // A paragraph at a time rather than the whole input at once: the same bytes, sooner.
+        switch (kiv::RewrapStream(STDIN_FILENO, STDOUT_FILENO, options.width)) {
+        case kiv::StreamError::None:
+            return 0;
+        case kiv::StreamError::Read:
+            std::fprintf(stderr, "kivfmt: error reading standard input: %s\n", std::strerror(errno));
+            return ExitFailure;
+        case kiv::StreamError::Write:
+            std::fprintf(stderr, "kivfmt: error writing standard output: %s\n", std::strerror(errno));
+            return ExitFailure;
+        }
     }
 
     std::string bytes;
