@@ -1,9 +1,9 @@
 #include "RewrapStream.h"
 
 #include "document/Utf8.h"
+#include "edit/CodePage437.h"
 #include "edit/TextTransform.h"
 
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,174 +11,143 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 
 namespace kiv
 {
 namespace
 {
 
-// A piece of about this many bytes fits the processor's caches as text of two bytes a character.
-constexpr size_t PieceTarget = 128 * 1024;
-constexpr size_t ReadBlock = 1024 * 1024;
-// A line that starts within this many characters of a piece's end may be told apart from a
-// ruler by the character this far from its start, which can lie in the next piece.
+constexpr size_t NotFound = std::string_view::npos;
+// The rewrap tells a ruler line (one symbol repeated) from a quoted line by the character ten
+// places after the line's start, which for a line near a piece's end lies in the next piece; one
+// more than that is checked, and the two line ends of the break stand between.
 constexpr size_t RulerReach = 11;
+constexpr size_t LongestUtf8Sequence = 4;
 
-bool IsAsciiRun(std::string_view bytes)
+bool IsLineEndByte(char c)
 {
-    size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        uint64_t word;
-        std::memcpy(&word, bytes.data() + i, 8);
-        if (word & 0x8080808080808080ull)
-            return false;
-    }
-    for (; i < bytes.size(); ++i)
-        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
-            return false;
-    return true;
+    return c == '\r' || c == '\n';
 }
 
 bool IsBlankByte(char c)
 {
-    return c == ' ' || c == '\r' || c == '\n';
+    return c == ' ' || IsLineEndByte(c);
 }
 
-// Whether a piece may end at `end` (see NextPieceEnd). The rewrap joins the lines of a paragraph
-// and keeps a run of two or more line ends as they are, after which it skips the spaces that
-// begin the next paragraph: so what comes after `end` cannot change what comes before. The only
-// look beyond a line's end is the test for a ruler (a line of one repeated symbol), which reads
-// the character 10 places after a line's start: the last RulerReach visible characters before the
-// break must be plain ASCII other than 0x16, which no ruler starts with.
-bool IsPieceEnd(std::string_view bytes, size_t end)
+size_t FirstNonAscii(std::string_view bytes, size_t from)
+{
+    size_t i = from;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        if (word & 0x8080808080808080ull)
+            break;
+    }
+    for (; i < bytes.size(); ++i)
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
+            return i;
+    return NotFound;
+}
+
+// How much of `bytes` is known to be whole UTF-8 characters as the editor reads them (the same
+// DecodeUtf8), stopping at an invalid sequence (`invalid` set) or, unless `atEnd`, where a
+// sequence may be cut by the end of what has been read so far.
+size_t CheckUtf8(std::string_view bytes, bool atEnd, bool &invalid)
+{
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const size_t nonAscii = FirstNonAscii(bytes, i);
+        if (nonAscii == NotFound)
+            return bytes.size();
+        i = nonAscii;
+        if (!atEnd && bytes.size() - i < LongestUtf8Sequence)
+            return i;
+        char32_t cp = 0;
+        const size_t length = DecodeUtf8(bytes, i, cp);
+        if (length == 0) {
+            invalid = true;
+            return i;
+        }
+        i += length;
+    }
+    return i;
+}
+
+// Whether a line that starts with `c` could be a ruler. Every graphic character of code page 437
+// is taken for one, which is more than the rewrap's own test and so never too few.
+bool MayStartRuler(char32_t c)
+{
+    if (c == U'\t' || (c >= 0x20 && c < 0x7F) || c >= 0x10000)
+        return false; // a character beyond U+FFFF is two UTF-16 units, neither in code page 437
+    return UnicodeToCodePage437(static_cast<char16_t>(c)).has_value();
+}
+
+// Whether a piece may end at `end`: `bytes` begins where a piece may begin, and `end` is the first
+// character of a paragraph, after two or more line ends in a row and any spaces. The rewrap keeps
+// such a break as it is, skips the spaces after it and starts afresh, so what comes after cannot
+// change what comes before, except through the ruler test (see RulerReach): the last visible
+// characters before the break must not be able to start a ruler.
+bool IsPieceEnd(std::string_view bytes, size_t end, bool utf8)
 {
     if (end == 0 || end >= bytes.size() || IsBlankByte(bytes[end]))
         return false;
     size_t k = end;
     while (k > 0 && bytes[k - 1] == ' ')
         --k;
-    const auto endsWith = [&](std::string_view tail) {
-        return k >= tail.size() && bytes.substr(k - tail.size(), tail.size()) == tail;
-    };
-    if (!endsWith("\n\n") && !endsWith("\r\r") && !endsWith("\n\r\n"))
+    size_t j = k;
+    while (j > 0 && k - j < 3 && IsLineEndByte(bytes[j - 1]))
+        --j;
+    // Three line-end bytes hold at least two line ends; two do unless they are one CR LF.
+    const size_t run = k - j;
+    if (run < 2 || (run == 2 && bytes[j] == '\r' && bytes[j + 1] == '\n'))
         return false;
     size_t visible = 0;
-    for (size_t i = k; i > 0 && visible < RulerReach; --i) {
+    for (size_t i = j; i > 0 && visible < RulerReach;) {
         const auto b = static_cast<unsigned char>(bytes[i - 1]);
-        if (b >= 0x80 || b == 0x16)
-            return false;
-        if (!IsBlankByte(static_cast<char>(b)))
-            ++visible;
-    }
-    return true;
-}
-
-bool WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t wrote = write(fd, bytes.data(), bytes.size());
-        if (wrote < 0 && errno == EINTR)
+        if (IsBlankByte(static_cast<char>(b))) {
+            --i;
             continue;
-        if (wrote <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<size_t>(wrote));
-    }
-    return true;
-}
-
-// Rewraps pieces and writes them out, keeping its buffers from one piece to the next.
-class PieceWriter
-{
-  public:
-    PieceWriter(int outFd, int width) : outFd_(outFd), width_(width) {}
-
-    bool Piece(std::string_view bytes, bool utf8)
-    {
-        DecodeLfText(bytes, utf8, text_);
-        TransformText(text_, RewrapOperation, width_, 0);
-        out_.clear();
-        AppendEncoded(text_, utf8, out_);
-        return WriteAll(outFd_, out_);
-    }
-
-    // All of `bytes`, a piece at a time.
-    bool Whole(std::string_view bytes, bool utf8)
-    {
-        while (!bytes.empty()) {
-            size_t end = NextPieceEnd(bytes, PieceTarget);
-            if (end == std::string_view::npos)
-                end = bytes.size();
-            if (!Piece(bytes.substr(0, end), utf8))
+        }
+        char32_t c = b;
+        if (b < 0x80 || !utf8) {
+            --i;
+        } else {
+            size_t start = i - 1;
+            while (start > 0 && i - start < LongestUtf8Sequence &&
+                   (static_cast<unsigned char>(bytes[start]) & 0xC0) == 0x80)
+                --start;
+            if (DecodeUtf8(bytes, start, c) != i - start)
                 return false;
-            bytes.remove_prefix(end);
+            i = start;
         }
-        return true;
-    }
-
-  private:
-    int outFd_;
-    int width_;
-    std::u16string text_;
-    std::string out_;
-};
-
-// A regular file, mapped: read once to decide the encoding and once to rewrap.
-std::optional<StreamError> RewrapMappedFile(int inFd, PieceWriter &writer)
-{
-    struct stat info {
-    };
-    if (fstat(inFd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0)
-        return std::nullopt;
-    const auto size = static_cast<size_t>(info.st_size);
-    void *map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, inFd, 0);
-    if (map == MAP_FAILED)
-        return std::nullopt;
-    const std::string_view bytes(static_cast<const char *>(map), size);
-    const bool done = writer.Whole(bytes, IsUtf8(bytes));
-    munmap(map, size);
-    return done ? StreamError::None : StreamError::Write;
-}
-
-} // namespace
-
-size_t NextPieceEnd(std::string_view bytes, size_t from)
-{
-    for (size_t i = from; i < bytes.size(); ++i)
-        if (IsPieceEnd(bytes, i))
-            return i;
-    return std::string_view::npos;
-}
-
-size_t LastPieceEnd(std::string_view bytes, size_t from)
-{
-    for (size_t i = bytes.size(); i > from; --i)
-        if (IsPieceEnd(bytes, i - 1))
-            return i - 1;
-    return std::string_view::npos;
-}
-
-bool IsUtf8(std::string_view bytes)
-{
-    size_t i = 0;
-    while (i < bytes.size()) {
-        const size_t run = std::min<size_t>(64, bytes.size() - i);
-        if (IsAsciiRun(bytes.substr(i, run))) {
-            i += run;
-            continue;
-        }
-        char32_t cp = 0;
-        const size_t length = DecodeUtf8(bytes, i, cp);
-        if (length == 0)
+        if (MayStartRuler(c))
             return false;
-        i += length;
+        ++visible;
     }
     return true;
 }
 
+size_t NextPieceEnd(std::string_view bytes, size_t from, bool utf8)
+{
+    for (size_t i = std::max<size_t>(from, 1); i < bytes.size(); ++i)
+        if (IsPieceEnd(bytes, i, utf8))
+            return i;
+    return NotFound;
+}
+
+size_t LastPieceEnd(std::string_view bytes, size_t from, bool utf8)
+{
+    for (size_t i = bytes.size(); i > std::max<size_t>(from, 1); --i)
+        if (IsPieceEnd(bytes, i - 1, utf8))
+            return i - 1;
+    return NotFound;
+}
+
+// `bytes` (whole characters) as editor text with each line end (CR LF, LF or a lone CR) one LF,
+// which the rewrap treats as it treats CR LF. Every byte of ISO 8859-1 is one character.
 void DecodeLfText(std::string_view bytes, bool utf8, std::u16string &out)
 {
-    // At most one character a byte: a sequence of 4 bytes gives 2, CR LF gives 1.
+    // At most one UTF-16 unit a byte: four bytes give two, CR LF gives one.
     out.resize(bytes.size());
     char16_t *p = out.data();
     const size_t n = bytes.size();
@@ -192,9 +161,14 @@ void DecodeLfText(std::string_view bytes, bool utf8, std::u16string &out)
             *p++ = b;
             ++i;
         } else {
-            char32_t cp = b;
+            char32_t cp = 0;
             const size_t length = DecodeUtf8(bytes, i, cp);
-            i += length ? length : 1; // the caller has checked the bytes; a stray one stays a byte
+            if (length == 0) { // checked before; kept as its byte rather than lost
+                cp = b;
+                i += 1;
+            } else {
+                i += length;
+            }
             if (cp >= 0x10000) {
                 cp -= 0x10000;
                 *p++ = static_cast<char16_t>(0xD800 + (cp >> 10));
@@ -207,67 +181,202 @@ void DecodeLfText(std::string_view bytes, bool utf8, std::u16string &out)
     out.resize(static_cast<size_t>(p - out.data()));
 }
 
-void AppendEncoded(std::u16string_view text, bool utf8, std::string &out)
+// `text` as bytes in `out` (overwritten), as EncodeWithLfLineEnds writes it: UTF-8, or ISO 8859-1
+// when `utf8` is false, CRs dropped. Text decoded from ISO 8859-1 holds nothing beyond it.
+void EncodeText(std::u16string_view text, bool utf8, std::string &out)
 {
-    const char16_t limit = utf8 ? 0x80 : 0x100;
-    size_t i = 0;
-    while (i < text.size()) {
-        // A run written a byte a character.
-        size_t end = i;
-        while (end < text.size() && text[end] < limit && text[end] != u'\r')
-            ++end;
-        if (end > i) {
-            const size_t at = out.size();
-            out.resize(at + (end - i));
-            char *p = out.data() + at;
-            for (size_t k = i; k < end; ++k)
-                *p++ = static_cast<char>(text[k]);
-            i = end;
+    out.resize(text.size() * 3); // a unit takes at most three bytes, a surrogate pair four
+    char *p = out.data();
+    const size_t n = text.size();
+    for (size_t i = 0; i < n; ++i) {
+        char32_t c = text[i];
+        if (c < 0x80 || (!utf8 && c <= 0xFF)) {
+            if (c != U'\r')
+                *p++ = static_cast<char>(c);
             continue;
         }
-        char32_t c = text[i++];
-        if (c == U'\r')
-            continue;
-        if (c >= 0xD800 && c <= 0xDBFF && i < text.size() && text[i] >= 0xDC00 && text[i] <= 0xDFFF)
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i++] - 0xDC00);
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
         else if (c >= 0xD800 && c <= 0xDFFF)
             c = 0xFFFD; // half a pair cannot be written as UTF-8
-        AppendUtf8(out, c);
+        if (c < 0x800) {
+            *p++ = static_cast<char>(0xC0 | (c >> 6));
+        } else {
+            if (c < 0x10000) {
+                *p++ = static_cast<char>(0xE0 | (c >> 12));
+            } else {
+                *p++ = static_cast<char>(0xF0 | (c >> 18));
+                *p++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            }
+            *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        }
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
     }
+    out.resize(static_cast<size_t>(p - out.data()));
 }
 
-StreamError RewrapStream(int inFd, int outFd, int width)
+// 0, or the errno of the write that failed.
+int WriteAll(int fd, std::string_view bytes)
 {
-    PieceWriter writer(outFd, width);
-    if (const auto mapped = RewrapMappedFile(inFd, writer))
-        return *mapped;
-
-    std::string pending;
-    bool ascii = true;
-    for (;;) {
-        const size_t had = pending.size();
-        pending.resize(had + ReadBlock);
-        const ssize_t got = read(inFd, pending.data() + had, ReadBlock);
-        if (got < 0 && errno == EINTR) {
-            pending.resize(had);
+    while (!bytes.empty()) {
+        const ssize_t wrote = write(fd, bytes.data(), bytes.size());
+        if (wrote < 0 && errno == EINTR)
             continue;
+        if (wrote < 0)
+            return errno;
+        if (wrote == 0)
+            return EIO;
+        bytes.remove_prefix(static_cast<size_t>(wrote));
+    }
+    return 0;
+}
+
+// What read or pread gives, retried when a signal interrupts it.
+template <typename Read> ssize_t Retrying(Read read)
+{
+    ssize_t got;
+    do
+        got = read();
+    while (got < 0 && errno == EINTR);
+    return got;
+}
+
+} // namespace
+
+RewrapStream::RewrapStream(int width, size_t chunkSize)
+    : width_(width), chunkSize_(std::max<size_t>(chunkSize, 1))
+{
+}
+
+StreamResult RewrapStream::Run(int inFd, int outFd)
+{
+    outFd_ = outFd;
+    errorNumber_ = 0;
+    encoding_ = Encoding::AsciiSoFar;
+    pending_.clear();
+    heldChecked_ = 0;
+    struct stat info {
+    };
+    const bool regularFile = fstat(inFd, &info) == 0 && S_ISREG(info.st_mode);
+    const auto failed = [this](StreamError error) { return StreamResult{error, errorNumber_}; };
+
+    for (;;) {
+        const size_t had = pending_.size();
+        pending_.resize(had + chunkSize_);
+        const ssize_t got = Retrying([&] { return read(inFd, pending_.data() + had, chunkSize_); });
+        if (got < 0) {
+            errorNumber_ = errno;
+            return failed(StreamError::Read);
         }
-        if (got < 0)
-            return StreamError::Read;
-        pending.resize(had + static_cast<size_t>(got));
+        pending_.resize(had + static_cast<size_t>(got));
         if (got == 0)
             break;
-        ascii = ascii && IsAsciiRun(std::string_view(pending).substr(had));
-        if (!ascii)
-            continue; // held to the end: a byte still to come decides the encoding
-        const size_t end = LastPieceEnd(pending, 0);
-        if (end == std::string_view::npos)
-            continue;
-        if (!writer.Whole(std::string_view(pending).substr(0, end), true))
-            return StreamError::Write;
-        pending.erase(0, end);
+        size_t searchFrom = had;
+        if (encoding_ == Encoding::AsciiSoFar) {
+            const size_t nonAscii = FirstNonAscii(pending_, had);
+            if (nonAscii == NotFound) {
+                if (!WriteSettledPieces(searchFrom, pending_.size()))
+                    return failed(StreamError::Write);
+                continue;
+            }
+            // What lies before the first other byte reads the same in either encoding.
+            if (!WriteSettledPieces(searchFrom, nonAscii))
+                return failed(StreamError::Write);
+            searchFrom = 0;
+            if (regularFile) {
+                if (!ScanRestOfFile(inFd))
+                    return failed(StreamError::Read);
+            } else {
+                encoding_ = Encoding::Held;
+                heldChecked_ = 0;
+            }
+        }
+        if (encoding_ == Encoding::Held) {
+            bool invalid = false;
+            heldChecked_ += CheckUtf8(std::string_view(pending_).substr(heldChecked_), false, invalid);
+            if (!invalid)
+                continue;
+            encoding_ = Encoding::Latin1; // whatever follows
+            searchFrom = 0;
+        }
+        if (!WriteSettledPieces(searchFrom, pending_.size()))
+            return failed(StreamError::Write);
     }
-    return writer.Whole(pending, ascii || IsUtf8(pending)) ? StreamError::None : StreamError::Write;
+
+    if (encoding_ == Encoding::Held) {
+        bool invalid = false;
+        CheckUtf8(std::string_view(pending_).substr(heldChecked_), true, invalid);
+        encoding_ = invalid ? Encoding::Latin1 : Encoding::Utf8;
+    }
+    if (!WritePieces(pending_))
+        return failed(StreamError::Write);
+    pending_.clear();
+    return {};
+}
+
+bool RewrapStream::WriteSettledPieces(size_t searchFrom, size_t limit)
+{
+    // A piece end at `limit` itself is settled: only the bytes before it are read to decide it.
+    const std::string_view bytes = std::string_view(pending_).substr(0, std::min(limit + 1, pending_.size()));
+    const size_t end = LastPieceEnd(bytes, searchFrom, Utf8Mode());
+    if (end == NotFound)
+        return true;
+    if (!WritePieces(bytes.substr(0, end)))
+        return false;
+    pending_.erase(0, end);
+    return true;
+}
+
+bool RewrapStream::WritePieces(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        size_t end = NextPieceEnd(bytes, chunkSize_, Utf8Mode());
+        if (end == NotFound)
+            end = bytes.size();
+        if (!WritePiece(bytes.substr(0, end)))
+            return false;
+        bytes.remove_prefix(end);
+    }
+    return true;
+}
+
+bool RewrapStream::WritePiece(std::string_view bytes)
+{
+    const bool utf8 = Utf8Mode();
+    DecodeLfText(bytes, utf8, text_);
+    if (!TransformText(text_, RewrapOperation, width_, 0))
+        return true; // nothing to write
+    EncodeText(text_, utf8, out_);
+    errorNumber_ = WriteAll(outFd_, out_);
+    return errorNumber_ == 0;
+}
+
+bool RewrapStream::ScanRestOfFile(int inFd)
+{
+    bool invalid = false;
+    std::string carry(pending_.substr(CheckUtf8(pending_, false, invalid)));
+    off_t at = lseek(inFd, 0, SEEK_CUR);
+    if (at < 0) {
+        errorNumber_ = errno;
+        return false;
+    }
+    while (!invalid) {
+        const size_t had = carry.size();
+        carry.resize(had + chunkSize_);
+        const ssize_t got = Retrying([&] { return pread(inFd, carry.data() + had, chunkSize_, at); });
+        if (got < 0) {
+            errorNumber_ = errno;
+            return false;
+        }
+        carry.resize(had + static_cast<size_t>(got));
+        at += got;
+        const size_t checked = CheckUtf8(carry, got == 0, invalid);
+        if (got == 0)
+            break;
+        carry.erase(0, checked);
+    }
+    encoding_ = invalid ? Encoding::Latin1 : Encoding::Utf8;
+    return true;
 }
 
 } // namespace kiv

@@ -1,10 +1,13 @@
 #pragma once
-// `kivfmt rewrap` over input of any size, with the same bytes out as rewrapping the whole input
-// at once. Paragraphs are independent, so the text goes through the editor's rewrap a large piece
-// at a time, each piece cut after a paragraph break. Whether the input is UTF-8 or ISO 8859-1 is
-// decided by all of it; pure ASCII reads the same either way, so a stream is processed as it
-// arrives while it is ASCII and held from its first other byte on. A regular file is mapped and
-// read twice instead: once to decide the encoding, once to rewrap.
+// `kivfmt rewrap` over input of any size, with the same bytes out as rewrapping the whole input at
+// once. Paragraphs are independent, so the text goes through the editor's rewrap a piece at a time,
+// each piece cut after a paragraph break.
+//
+// Whether the input is UTF-8 or ISO 8859-1 is decided by all of it, and one invalid byte at the end
+// changes how the first paragraph counts its columns. Pure ASCII reads the same either way, so it
+// is rewrapped as it arrives. From the first other byte on, a regular file is read ahead to its end
+// once to settle the encoding (without keeping what was read); a pipe is held until its end, or
+// until an invalid byte settles ISO 8859-1.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -14,25 +17,51 @@ namespace kiv
 
 enum class StreamError { None, Read, Write };
 
-// Reads `inFd` to its end and writes it rewrapped at `width` to `outFd`.
-StreamError RewrapStream(int inFd, int outFd, int width);
+struct StreamResult {
+    StreamError error = StreamError::None;
+    int errorNumber = 0; // errno of the read or write that failed
+};
 
-// Where a piece of `bytes` may end: the first position at or after `from` that follows a
-// paragraph break (two line ends in a row, then any spaces) and holds the next paragraph's first
-// character, with the last characters before the break plain ASCII (see the .cpp). npos: none.
-size_t NextPieceEnd(std::string_view bytes, size_t from);
-// The same, searching backwards from the end of `bytes` down to `from`.
-size_t LastPieceEnd(std::string_view bytes, size_t from);
+class RewrapStream final
+{
+  public:
+    // Reads of this size keep the text of one piece (two bytes a character) within the caches.
+    static constexpr size_t DefaultChunkSize = 256 * 1024;
 
-// Whether every byte sequence in `bytes` is UTF-8 as the editor reads it.
-bool IsUtf8(std::string_view bytes);
+    // `chunkSize` is both the size of each read and about the size of each piece rewrapped at once.
+    explicit RewrapStream(int width, size_t chunkSize = DefaultChunkSize);
 
-// `bytes` (whole characters) as edit-control text with every line end (CR LF, LF, lone CR) one
-// LF, decoded as UTF-8 or, when `utf8` is false, as ISO 8859-1. `out` is overwritten.
-void DecodeLfText(std::string_view bytes, bool utf8, std::u16string &out);
+    // Reads `inFd` to its end and writes it rewrapped to `outFd`.
+    StreamResult Run(int inFd, int outFd);
 
-// `text` appended to `out` as UTF-8, or as ISO 8859-1 when `utf8` is false (a character beyond
-// it as UTF-8, rather than lost); CRs are dropped.
-void AppendEncoded(std::u16string_view text, bool utf8, std::string &out);
+  private:
+    enum class Encoding {
+        AsciiSoFar, // nothing decided yet: streamed
+        Held,       // valid UTF-8 so far, with non-ASCII in it: a later byte may still make it 8859-1
+        Utf8,
+        Latin1,
+    };
+
+    // Rewraps and writes the pieces of pending_ that end at or before `limit`, searching for the
+    // last piece end from `searchFrom` on; they leave pending_.
+    bool WriteSettledPieces(size_t searchFrom, size_t limit);
+    // Rewraps `bytes`, whole pieces in the decided encoding, and writes them.
+    bool WritePieces(std::string_view bytes);
+    bool WritePiece(std::string_view bytes);
+    // Settles the encoding of a regular file from pending_ and what follows in `inFd`, read with
+    // pread so that the reads that follow continue where they were. False on a read error.
+    bool ScanRestOfFile(int inFd);
+    bool Utf8Mode() const { return encoding_ != Encoding::Latin1; }
+
+    int width_;
+    size_t chunkSize_;
+    int outFd_ = -1;
+    int errorNumber_ = 0;
+    Encoding encoding_ = Encoding::AsciiSoFar;
+    std::string pending_;    // read, not yet written
+    size_t heldChecked_ = 0; // Held: how much of pending_ is known to be whole UTF-8 characters
+    std::u16string text_;    // one piece as editor text; kept to reuse its memory
+    std::string out_;        // one piece rewrapped
+};
 
 } // namespace kiv

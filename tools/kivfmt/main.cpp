@@ -97,17 +97,15 @@ int main(int argc, char **argv)
     }
 
     if (options.command == kiv::FilterCommand::Rewrap) {
-        // A paragraph at a time rather than the whole input at once: the same bytes, sooner.
-        switch (kiv::RewrapStream(STDIN_FILENO, STDOUT_FILENO, options.width)) {
-        case kiv::StreamError::None:
+        // A piece at a time rather than the whole input at once: the same bytes, in less memory.
+        const kiv::StreamResult result = kiv::RewrapStream(options.width).Run(STDIN_FILENO, STDOUT_FILENO);
+        if (result.error == kiv::StreamError::None)
             return 0;
-        case kiv::StreamError::Read:
-            std::fprintf(stderr, "kivfmt: error reading standard input: %s\n", std::strerror(errno));
-            return ExitFailure;
-        case kiv::StreamError::Write:
-            std::fprintf(stderr, "kivfmt: error writing standard output: %s\n", std::strerror(errno));
-            return ExitFailure;
-        }
+        std::fprintf(stderr, "kivfmt: error %s: %s\n",
+                     result.error == kiv::StreamError::Read ? "reading standard input"
+                                                            : "writing standard output",
+                     std::strerror(result.errorNumber));
+        return ExitFailure;
     }
 
     std::string bytes;
