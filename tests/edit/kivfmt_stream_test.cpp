@@ -1,8 +1,7 @@
 // kivfmt rewrap a piece at a time (RewrapStream): the bytes out must be those of rewrapping the
 // whole input at once, as the editor does with a selection, however the input arrives.
 #include "RewrapStream.h"
-#include "StreamText.h"
-#include "edit/TextTransform.h"
+#include "kivfmt_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -23,17 +22,6 @@
 
 namespace
 {
-
-// The editor's way, kept here as the reference: the whole input as one selection.
-std::string RewrapWhole(const std::string &bytes, int width)
-{
-    kiv::StreamText input = kiv::DecodeStreamBytes(bytes, kiv::LineEnds::CrLf);
-    if (!kiv::TransformText(input.text, kiv::RewrapOperation, width, 4))
-        input.text.clear();
-    std::string out;
-    kiv::EncodeWithLfLineEnds(input.text, input.utf8, out);
-    return out;
-}
 
 // Where two outputs first differ, rather than megabytes of text.
 std::string FirstDifference(const std::string &got, const std::string &expected)

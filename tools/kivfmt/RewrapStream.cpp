@@ -1,5 +1,7 @@
 #include "RewrapStream.h"
 
+#include "ByteScan.h"
+
 #include "document/Utf8.h"
 #include "edit/CodePage437.h"
 #include "edit/TextTransform.h"
@@ -32,21 +34,6 @@ bool IsLineEndByte(char c)
 bool IsBlankByte(char c)
 {
     return c == ' ' || IsLineEndByte(c);
-}
-
-size_t FirstNonAscii(std::string_view bytes, size_t from)
-{
-    size_t i = from;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        uint64_t word;
-        std::memcpy(&word, bytes.data() + i, 8);
-        if (word & 0x8080808080808080ull)
-            break;
-    }
-    for (; i < bytes.size(); ++i)
-        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
-            return i;
-    return NotFound;
 }
 
 // How much of `bytes` is known to be whole UTF-8 characters as the editor reads them (the same
@@ -127,18 +114,32 @@ bool IsPieceEnd(std::string_view bytes, size_t end, bool utf8)
     return true;
 }
 
+// The first piece end at or after `from`, or NotFound. Piece ends follow line ends, so the search
+// goes from one line end to the next.
 size_t NextPieceEnd(std::string_view bytes, size_t from, bool utf8)
 {
-    for (size_t i = std::max<size_t>(from, 1); i < bytes.size(); ++i)
+    const size_t n = bytes.size();
+    size_t i = std::max<size_t>(from, 1);
+    if (i >= n)
+        return NotFound;
+    if (!IsBlankByte(bytes[i - 1]))
+        i = FindLineEnd(bytes, i);
+    for (;;) {
+        while (i < n && IsBlankByte(bytes[i]))
+            ++i;
+        if (i >= n)
+            return NotFound;
         if (IsPieceEnd(bytes, i, utf8))
             return i;
-    return NotFound;
+        i = FindLineEnd(bytes, i);
+    }
 }
 
+// The last piece end at or after `from`, or NotFound.
 size_t LastPieceEnd(std::string_view bytes, size_t from, bool utf8)
 {
     for (size_t i = bytes.size(); i > std::max<size_t>(from, 1); --i)
-        if (IsPieceEnd(bytes, i - 1, utf8))
+        if (IsBlankByte(bytes[i - 2]) && IsPieceEnd(bytes, i - 1, utf8))
             return i - 1;
     return NotFound;
 }
@@ -244,7 +245,7 @@ template <typename Read> ssize_t Retrying(Read read)
 } // namespace
 
 RewrapStream::RewrapStream(int width, size_t chunkSize)
-    : width_(width), chunkSize_(std::max<size_t>(chunkSize, 1))
+    : width_(width), chunkSize_(std::max<size_t>(chunkSize, 1)), asciiRewrap_(width)
 {
 }
 
@@ -329,13 +330,32 @@ bool RewrapStream::WriteSettledPieces(size_t searchFrom, size_t limit)
 
 bool RewrapStream::WritePieces(std::string_view bytes)
 {
+    // Stretches of ASCII go through the byte rewrap, a piece at a time; a paragraph with any other
+    // byte goes through the engine, with the paragraphs up to the next place a piece may end.
+    const bool utf8 = Utf8Mode();
+    size_t other = FirstNonAscii(bytes, 0);
     while (!bytes.empty()) {
-        size_t end = NextPieceEnd(bytes, chunkSize_, Utf8Mode());
-        if (end == NotFound)
-            end = bytes.size();
-        if (!WritePiece(bytes.substr(0, end)))
-            return false;
+        size_t end = NotFound;
+        if (other != 0) {
+            const std::string_view ascii = bytes.substr(0, other == NotFound ? bytes.size() : other + 1);
+            end = NextPieceEnd(ascii, chunkSize_, utf8);
+            if (end == NotFound)
+                end = other == NotFound ? bytes.size() : LastPieceEnd(ascii, 0, utf8);
+        }
+        if (end != NotFound) {
+            errorNumber_ = WriteAll(outFd_, asciiRewrap_.Rewrap(bytes.substr(0, end)));
+            if (errorNumber_ != 0)
+                return false;
+        } else {
+            end = NextPieceEnd(bytes, other + 1, utf8);
+            if (end == NotFound)
+                end = bytes.size();
+            if (!WritePiece(bytes.substr(0, end)))
+                return false;
+        }
         bytes.remove_prefix(end);
+        if (other != NotFound)
+            other = other >= end ? other - end : FirstNonAscii(bytes, 0);
     }
     return true;
 }

@@ -8,6 +8,8 @@
 // is rewrapped as it arrives. From the first other byte on, a regular file is read ahead to its end
 // once to settle the encoding (without keeping what was read); a pipe is held until its end, or
 // until an invalid byte settles ISO 8859-1.
+#include "AsciiRewrap.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -47,6 +49,7 @@ class RewrapStream final
     bool WriteSettledPieces(size_t searchFrom, size_t limit);
     // Rewraps `bytes`, whole pieces in the decided encoding, and writes them.
     bool WritePieces(std::string_view bytes);
+    // One piece through the engine's rewrap, as editor text.
     bool WritePiece(std::string_view bytes);
     // Settles the encoding of a regular file from pending_ and what follows in `inFd`, read with
     // pread so that the reads that follow continue where they were. False on a read error.
@@ -60,8 +63,9 @@ class RewrapStream final
     Encoding encoding_ = Encoding::AsciiSoFar;
     std::string pending_;    // read, not yet written
     size_t heldChecked_ = 0; // Held: how much of pending_ is known to be whole UTF-8 characters
-    std::u16string text_;    // one piece as editor text; kept to reuse its memory
-    std::string out_;        // one piece rewrapped
+    AsciiRewrap asciiRewrap_;
+    std::u16string text_; // one piece as editor text; kept to reuse its memory
+    std::string out_;     // one piece rewrapped
 };
 
 } // namespace kiv
