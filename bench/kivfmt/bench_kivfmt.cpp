@@ -2,9 +2,14 @@
 // plain-text documentation from /usr/share/common-licenses and /usr/share/doc that is valid
 // UTF-8, repeated as needed. The same text with one invalid byte at its end goes down kivfmt's
 // ISO 8859-1 path and is reported on a line of its own. Runs of kivfmt and fmt alternate, so a
-// busy moment on a shared machine falls on both; each line gives the median and the spread.
-// Usage: bench_kivfmt [MEGABYTES [ROUNDS]]   (kivfmt from this program's directory, fmt from PATH)
+// busy moment on a shared machine falls on both; each line gives the median and the spread, and
+// every run follows. Before timing, kivfmt's output is checked against the editor's rewrap of the
+// whole input at once, so that the figures are those of a correct result. MB are 10^6 bytes.
+// Usage: bench_kivfmt [MEGABYTES [ROUNDS [SAVE-INPUT-AS]]]
+// (kivfmt from this program's directory, fmt from PATH)
+#include "StreamText.h"
 #include "document/Utf8.h"
+#include "edit/TextTransform.h"
 #include "platform/DataFiles.h"
 
 #include <algorithm>
@@ -21,6 +26,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char **environ;
@@ -97,14 +103,15 @@ struct Timing {
     double cpu = 0;  // user and system seconds of the program: steadier on a busy machine
 };
 
-// The time of one run of `argv` with `input` as standard input and its output thrown away, or
-// nothing when the program could not be run or failed.
-std::optional<Timing> TimeRun(const std::vector<std::string> &argv, const std::string &input)
+// The time of one run of `argv` with `input` as standard input and its output written to `output`
+// (thrown away unless asked), or nothing when the program could not be run or failed.
+std::optional<Timing> TimeRun(const std::vector<std::string> &argv, const std::string &input,
+                              const std::string &output = "/dev/null")
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::vector<char *> args;
     for (const auto &a : argv)
         args.push_back(const_cast<char *>(a.c_str()));
@@ -159,8 +166,42 @@ bool WriteInput(const std::string &text, std::string &path)
 void Print(const Series &s, double mb)
 {
     const Spread wall = Summary(s.wall), cpu = Summary(s.cpu);
-    std::printf("%-32s %7.1f MB/s (%6.1f-%6.1f)  %7.1f MB/s (%6.1f-%6.1f)\n", s.name.c_str(), mb / wall.median,
-                mb / wall.high, mb / wall.low, mb / cpu.median, mb / cpu.high, mb / cpu.low);
+    std::printf("%-32s %7.1f MB/s (%6.1f-%6.1f)  %7.1f MB/s (%6.1f-%6.1f)\n", s.name.c_str(),
+                mb / wall.median, mb / wall.high, mb / wall.low, mb / cpu.median, mb / cpu.high,
+                mb / cpu.low);
+}
+
+// Every run in the order it ran, wall clock and cpu, as MB/s.
+void PrintRuns(const Series &s, double mb)
+{
+    std::printf("  %-30s wall:", s.name.c_str());
+    for (double t : s.wall)
+        std::printf(" %.1f", mb / t);
+    std::printf("\n  %-30s cpu: ", "");
+    for (double t : s.cpu)
+        std::printf(" %.1f", mb / t);
+    std::printf("\n");
+}
+
+// The editor's rewrap of the whole input at once: what kivfmt must give.
+std::string RewrapWhole(const std::string &bytes, int width)
+{
+    kiv::StreamText input = kiv::DecodeStreamBytes(bytes, kiv::LineEnds::CrLf);
+    if (!kiv::TransformText(input.text, kiv::RewrapOperation, width, 4))
+        input.text.clear();
+    std::string out;
+    kiv::EncodeWithLfLineEnds(input.text, input.utf8, out);
+    return out;
+}
+
+// Whether kivfmt rewrap -w 78 on the file `input` (holding `text`) gives the whole-input result.
+bool KivfmtIsCorrect(const std::string &kivfmt, const std::string &input, const std::string &text)
+{
+    const std::string output = input + ".out";
+    const bool ran = TimeRun({kivfmt, "rewrap", "-w", "78"}, input, output).has_value();
+    const bool same = ran && ReadFile(output) == RewrapWhole(text, 78);
+    unlink(output.c_str());
+    return same;
 }
 
 } // namespace
@@ -170,10 +211,10 @@ int main(int argc, char **argv)
     const double megabytes = argc > 1 ? std::atof(argv[1]) : 10.0;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : DefaultRounds;
     if (megabytes <= 0 || rounds <= 0) {
-        std::fprintf(stderr, "usage: bench_kivfmt [MEGABYTES [ROUNDS]]\n");
+        std::fprintf(stderr, "usage: bench_kivfmt [MEGABYTES [ROUNDS [SAVE-INPUT-AS]]]\n");
         return 2;
     }
-    const auto target = static_cast<size_t>(megabytes * 1024 * 1024);
+    const auto target = static_cast<size_t>(megabytes * 1e6);
     const auto documents = EnglishDocuments();
     if (documents.empty()) {
         std::fprintf(stderr, "bench_kivfmt: no plain-text documents under /usr/share/doc\n");
@@ -184,12 +225,23 @@ int main(int argc, char **argv)
     for (size_t i = 0; text.size() < target; ++i)
         text += documents[i % documents.size()];
 
+    if (argc > 3 && !(std::ofstream(argv[3], std::ios::binary) << text)) {
+        std::fprintf(stderr, "bench_kivfmt: cannot write %s\n", argv[3]);
+        return 1;
+    }
     std::string utf8Path, latin1Path;
     if (!WriteInput(text, utf8Path) || !WriteInput(text + "\xff", latin1Path)) {
         std::fprintf(stderr, "bench_kivfmt: cannot write the input files in /tmp\n");
         return 1;
     }
     const std::string kivfmt = kiv::ProgramDirectory() + "kivfmt";
+    for (const auto &[path, bytes] : {std::pair{utf8Path, text}, std::pair{latin1Path, text + "\xff"}})
+        if (!KivfmtIsCorrect(kivfmt, path, bytes)) {
+            std::fprintf(stderr, "bench_kivfmt: kivfmt's output differs from the whole-input rewrap\n");
+            unlink(utf8Path.c_str());
+            unlink(latin1Path.c_str());
+            return 1;
+        }
     std::vector<Series> series = {
         {"kivfmt rewrap -w 78 (UTF-8)", {kivfmt, "rewrap", "-w", "78"}, utf8Path, {}, {}},
         {"fmt -w 78 (UTF-8)", {"fmt", "-w", "78"}, utf8Path, {}, {}},
@@ -211,15 +263,20 @@ int main(int argc, char **argv)
     unlink(utf8Path.c_str());
     unlink(latin1Path.c_str());
 
-    const double mb = static_cast<double>(text.size()) / (1024.0 * 1024.0);
-    std::printf("input: %.1f MB of English text (valid UTF-8) from %zu documents; %d rounds, interleaved\n", mb,
-                documents.size(), rounds);
+    const double mb = static_cast<double>(text.size()) / 1e6;
+    std::printf("input: %.1f MB of English text (valid UTF-8) from %zu documents; %d rounds, interleaved; "
+                "kivfmt output checked\n",
+                mb, documents.size(), rounds);
     std::printf("%-32s %-29s  %s\n", "", "wall clock: median (range)", "cpu user+sys: median (range)");
     for (const Series &s : series)
         Print(s, mb);
     for (size_t i = 0; i + 1 < series.size(); i += 2)
         std::printf("ratio %-26s %7.2f                        %7.2f   (above 1: kivfmt is faster)\n",
-                    i == 0 ? "UTF-8:" : "ISO 8859-1:", Summary(series[i + 1].wall).median / Summary(series[i].wall).median,
+                    i == 0 ? "UTF-8:" : "ISO 8859-1:",
+                    Summary(series[i + 1].wall).median / Summary(series[i].wall).median,
                     Summary(series[i + 1].cpu).median / Summary(series[i].cpu).median);
+    std::printf("every run, MB/s, in order:\n");
+    for (const Series &s : series)
+        PrintRuns(s, mb);
     return 0;
 }
