@@ -1,8 +1,10 @@
 // Opens text files of 1, 10 and 50 MB in the real editor and prints, for each, the time until the
-// document shows its text and the peak memory of the editor process; also the start-up time to the
-// first paint of an empty main window. Needs an X display (run it under Xvfb, see README).
+// document shows its text, the time until the whole text is in, and the peak memory of the editor
+// process; also the start-up time to the first paint of an empty main window. Every run is
+// printed, then the median and the spread. Needs an X display (run it under Xvfb, see README).
 //
 //   bench_open [--kiv PATH] [--sizes 1,10,50] [--runs N]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,10 +20,31 @@ namespace
 {
 
 struct Result {
-    double paintMs = -1; // as the editor measured it, from main() on
-    double wallMs = -1;  // from the fork until the editor printed the line
+    double paintMs = -1;  // as the editor measured it, from main() on
+    double loadedMs = -1; // the same, until the whole text was in
+    double wallMs = -1;   // from the fork until the editor printed the second line
     long peakKiB = 0;
 };
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : (v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2);
+}
+
+// "median (min-max) [run, run, ...]"
+std::string Summary(const std::vector<double> &v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.0f (%.0f-%.0f) [", Median(v), *std::min_element(v.begin(), v.end()),
+                  *std::max_element(v.begin(), v.end()));
+    std::string out = buf;
+    for (size_t i = 0; i < v.size(); ++i) {
+        std::snprintf(buf, sizeof buf, i ? " %.0f" : "%.0f", v[i]);
+        out += buf;
+    }
+    return out + "]";
+}
 
 std::string ProgramDir()
 {
@@ -75,12 +98,16 @@ Result Run(const std::string &kiv, const std::vector<std::string> &args, const s
     }
     close(pipefd[1]);
     Result r;
-    std::string line;
-    char c;
-    while (read(pipefd[0], &c, 1) == 1 && c != '\n')
-        line += c;
+    auto readLine = [&] {
+        std::string line;
+        char c;
+        while (read(pipefd[0], &c, 1) == 1 && c != '\n')
+            line += c;
+        return line;
+    };
+    std::sscanf(readLine().c_str(), "first paint after %lf ms", &r.paintMs);
+    std::sscanf(readLine().c_str(), "loaded after %lf ms", &r.loadedMs);
     r.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::sscanf(line.c_str(), "first paint after %lf ms", &r.paintMs);
     close(pipefd[0]);
     int status = 0;
     rusage usage{};
@@ -114,23 +141,25 @@ int main(int argc, char **argv)
     char dirTemplate[] = "/tmp/kiv-bench-open-XXXXXX";
     const std::string dir = mkdtemp(dirTemplate);
 
-    double best = 1e9;
+    std::vector<double> startup;
     for (int i = 0; i < runs; ++i)
-        best = std::min(best, Run(kiv, {}, dir).paintMs);
-    std::printf("start-up to the first paint of the main window: %.0f ms (best of %d)\n", best, runs);
+        startup.push_back(Run(kiv, {}, dir).paintMs);
+    std::printf("start-up to the first paint of the main window, ms: %s\n", Summary(startup).c_str());
 
-    std::printf("%8s %14s %14s %12s %10s\n", "size", "shown (ms)", "wall (ms)", "peak (MiB)", "peak/size");
     for (int mb : sizes) {
         const std::string file = dir + "/text-" + std::to_string(mb) + "MB.txt";
         WriteText(file, static_cast<size_t>(mb) << 20);
-        Result bestRun;
+        std::vector<double> shown, loaded, peak;
         for (int i = 0; i < runs; ++i) {
             const Result r = Run(kiv, {file}, dir);
-            if (bestRun.paintMs < 0 || r.paintMs < bestRun.paintMs)
-                bestRun = r;
+            shown.push_back(r.paintMs);
+            loaded.push_back(r.loadedMs);
+            peak.push_back(static_cast<double>(r.peakKiB) / 1024.0);
         }
-        std::printf("%6d MB %14.0f %14.0f %12.0f %10.1f\n", mb, bestRun.paintMs, bestRun.wallMs,
-                    bestRun.peakKiB / 1024.0, bestRun.peakKiB / 1024.0 / mb);
+        std::printf("%d MB: text shown after, ms: %s\n", mb, Summary(shown).c_str());
+        std::printf("%d MB: whole text in after, ms: %s\n", mb, Summary(loaded).c_str());
+        std::printf("%d MB: peak memory, MiB: %s (%.1f times the file)\n", mb, Summary(peak).c_str(),
+                    Median(peak) / mb);
         std::remove(file.c_str());
     }
     std::string cleanup = "rm -rf '" + dir + "'";

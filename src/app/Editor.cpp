@@ -340,6 +340,9 @@ void Editor::MenuCommand(int command)
 {
     if (commandWatcher && commandWatcher(command))
         return;
+    // A file still coming in is completed before anything reads or changes its text.
+    if (Document *doc = TopDocument(); doc && kiv::UsesDocumentText(command))
+        doc->Mle()->FinishLoading();
     for (const Route &r : routes_)
         if (command >= r.first && command <= r.last) {
             (this->*r.handler)(command);

@@ -26,4 +26,12 @@ inline constexpr int FirstDateTimeCommand = 425;
 inline constexpr int FirstWindowCommand = 804;
 inline constexpr int MoreWindowsCommand = 812;
 
+// Save to Print in the File menu and everything in the Edit, Insert, Format and Tools menus read
+// or change the text of the document on top; the rest (opening, closing, the windows, the
+// options) do not.
+constexpr bool UsesDocumentText(int command)
+{
+    return (command >= 105 && command <= 108) || (command >= 200 && command < 700);
+}
+
 } // namespace kiv

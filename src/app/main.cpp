@@ -1,10 +1,13 @@
 // Builds the application and hands control to the start routine.
 #include "app/MainThread.h"
+#include "edit/MleWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QIcon>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,8 +15,8 @@ namespace
 {
 
 // For the start-up benchmark: with KIV_REPORT_FIRST_PAINT set, the first paint of a document's
-// text (or of the main window when no document opens) is reported on standard output and ends
-// the program.
+// text (or of the main window when no document opens) is reported on standard output, then the
+// moment the whole text is in, and the program ends.
 class FirstPaintReporter final : public QObject
 {
   public:
@@ -27,13 +30,25 @@ class FirstPaintReporter final : public QObject
             done_ = true;
             std::printf("first paint after %lld ms\n", static_cast<long long>(clock_.elapsed()));
             std::fflush(stdout);
-            QMetaObject::invokeMethod(
-                qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+            edit_ = qobject_cast<MleWindow *>(static_cast<QWidget *>(watched)->parentWidget());
+            ReportWhenLoaded();
         }
         return false;
     }
 
   private:
+    void ReportWhenLoaded()
+    {
+        if (edit_ && edit_->IsLoading()) {
+            QTimer::singleShot(1, this, &FirstPaintReporter::ReportWhenLoaded);
+            return;
+        }
+        std::printf("loaded after %lld ms\n", static_cast<long long>(clock_.elapsed()));
+        std::fflush(stdout);
+        QMetaObject::invokeMethod(
+            qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    }
+
     bool IsWanted(QObject *watched) const
     {
         auto *w = qobject_cast<QWidget *>(watched);
@@ -48,6 +63,7 @@ class FirstPaintReporter final : public QObject
     QElapsedTimer clock_;
     bool waitForText_;
     bool done_ = false;
+    QPointer<MleWindow> edit_;
 };
 
 } // namespace

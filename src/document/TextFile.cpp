@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <new>
@@ -85,6 +87,31 @@ DecodedText DecodeText(std::string_view bytes)
     return out;
 }
 
+namespace
+{
+
+// The length of the run from `i` of characters that go out as one unchanged byte (ASCII other
+// than a line end), looked at four at a time: most of a mail is such runs.
+size_t PlainRun(std::u16string_view text, size_t i)
+{
+    const size_t start = i;
+    constexpr uint64_t lanes = 0x0001000100010001ull;
+    constexpr uint64_t notAscii = 0xFF80FF80FF80FF80ull;
+    constexpr uint64_t laneTop = 0x8000800080008000ull;
+    for (; i + 4 <= text.size(); i += 4) {
+        uint64_t v;
+        std::memcpy(&v, text.data() + i, sizeof v);
+        const uint64_t lf = v ^ (lanes * u'\n'); // a lane is 0 where a line end is
+        if ((v & notAscii) != 0 || ((lf - lanes) & ~lf & laneTop) != 0)
+            break;
+    }
+    while (i < text.size() && text[i] < 0x80 && text[i] != u'\n')
+        ++i;
+    return i - start;
+}
+
+} // namespace
+
 std::string EncodeText(std::u16string_view text, Encoding encoding, LineEnd lineEnd, Encoding *used,
                        bool byteOrderMark)
 {
@@ -98,6 +125,11 @@ std::string EncodeText(std::u16string_view text, Encoding encoding, LineEnd line
     // The exact size first, then one pass that writes every byte in place.
     size_t size = byteOrderMark && utf8 ? kByteOrderMark.size() : 0;
     for (size_t i = 0; i < text.size(); ++i) {
+        if (const size_t run = PlainRun(text, i); run > 0) {
+            size += run;
+            i += run - 1;
+            continue;
+        }
         const char16_t c = text[i];
         if (c == u'\n')
             size += crlf ? 2 : 1;
@@ -116,6 +148,13 @@ std::string EncodeText(std::u16string_view text, Encoding encoding, LineEnd line
     if (byteOrderMark && utf8)
         o = std::copy(kByteOrderMark.begin(), kByteOrderMark.end(), o);
     for (size_t i = 0; i < text.size(); ++i) {
+        if (const size_t run = PlainRun(text, i); run > 0) {
+            for (size_t k = 0; k < run; ++k)
+                o[k] = static_cast<char>(text[i + k]);
+            o += run;
+            i += run - 1;
+            continue;
+        }
         char32_t c = text[i];
         if (c == u'\n') {
             if (crlf)

@@ -2,6 +2,7 @@
 
 #include "app/AcceleratorTable.h"
 #include "chrome/StatusBar.h"
+#include "edit/TextLoader.h"
 #include "layout/ColorTable.h"
 
 #include <QApplication>
@@ -13,6 +14,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+
+#include <vector>
 
 namespace
 {
@@ -165,6 +168,38 @@ void MleWindow::DeleteString(int first, int last)
     c.removeSelectedText();
 }
 
+int MleWindow::ReplaceText(int first, int last, const QString &text)
+{
+    ReportAfter report(this);
+    FinishLoading();
+    first = std::clamp(first, 0, GetNumChars());
+    last = std::clamp(last, first, GetNumChars());
+    QTextCursor c(document());
+    c.setPosition(first);
+    c.setPosition(last, QTextCursor::KeepAnchor);
+    QString old = c.selectedText();
+    old.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    const QString held = Held(text);
+    // The common start and end stay as they are; neither cut splits a surrogate pair.
+    qsizetype head = 0;
+    const qsizetype shorter = std::min(old.size(), held.size());
+    while (head < shorter && old[head] == held[head])
+        ++head;
+    if (head > 0 && head < shorter && held[head - 1].isHighSurrogate())
+        --head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && old[old.size() - 1 - tail] == held[held.size() - 1 - tail])
+        ++tail;
+    if (tail > 0 && tail < shorter - head && held[held.size() - tail].isLowSurrogate())
+        --tail;
+    c.beginEditBlock();
+    c.setPosition(first + static_cast<int>(head));
+    c.setPosition(last - static_cast<int>(tail), QTextCursor::KeepAnchor);
+    c.insertText(held.sliced(head, held.size() - head - tail));
+    c.endEditBlock();
+    return first + static_cast<int>(held.size());
+}
+
 void MleWindow::ClearSelection()
 {
     ReportAfter report(this);
@@ -195,21 +230,36 @@ void MleWindow::Import(const QString &text, int &p, Format format)
 
 QString MleWindow::Export(int &p, int maxChars, Format format) const
 {
+    const_cast<MleWindow *>(this)->FinishLoading();
     const int end = std::min(GetNumChars(), p + maxChars);
     QTextCursor c(document());
     c.setPosition(std::clamp(p, 0, end));
     c.setPosition(end, QTextCursor::KeepAnchor);
     // selectedText is the held characters with U+2029 between blocks: no copy of the document.
     QString text = c.selectedText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    if (format == Format::CrLf)
-        text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
     p = end;
-    return Released(std::move(text));
+    if (format == Format::Lf) {
+        text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        return Released(std::move(text));
+    }
+    // CR LF in one pass: QString::replace with a longer string moves the text again and again.
+    const qsizetype lines = text.count(QChar::ParagraphSeparator);
+    QString out(text.size() + lines, Qt::Uninitialized);
+    QChar *to = out.data();
+    for (const QChar ch : std::as_const(text)) {
+        if (ch == QChar::ParagraphSeparator) {
+            *to++ = QLatin1Char('\r');
+            *to++ = QLatin1Char('\n');
+        } else {
+            *to++ = ch;
+        }
+    }
+    return Released(std::move(out));
 }
 
 QString MleWindow::AllText() const
 {
+    const_cast<MleWindow *>(this)->FinishLoading();
     // The raw text has U+2029 between blocks; the stand-ins keep real ones out of the control.
     QString text = document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
@@ -218,25 +268,66 @@ QString MleWindow::AllText() const
 
 void MleWindow::LoadText(const QString &text)
 {
-    // One edit block without undo history: far faster and smaller than setPlainText for big files.
+    // No undo history while loading: far faster and smaller than setPlainText for big files.
+    if (loader_) {
+        delete loader_;
+        loader_ = nullptr;
+        SetReadOnly(readOnlyOnceLoaded_);
+    }
     standIns_.ChooseFor(reinterpret_cast<const char16_t *>(text.constData()),
                         static_cast<size_t>(text.size()));
     QTextDocument *doc = document();
     doc->setUndoRedoEnabled(false);
     doc->clear();
-    QTextCursor c(doc);
-    c.beginEditBlock();
-    constexpr qsizetype chunk = 1 << 20;
-    for (qsizetype i = 0; i < text.size();) {
-        qsizetype n = std::min(chunk, text.size() - i);
-        if (i + n < text.size() && text.at(i + n - 1).isHighSurrogate())
-            ++n; // never split a surrogate pair
-        c.insertText(Held(text.mid(i, n)));
-        i += n;
+    auto *loader = new TextLoader(text, [this](QStringView piece) { AppendLoaded(piece); }, this);
+    // Many screenfuls, so that the window opens full; small files go in whole.
+    constexpr qsizetype firstPiece = 64 * 1024;
+    if (!loader->Next(firstPiece)) {
+        delete loader;
+        doc->setUndoRedoEnabled(true);
+        SetCursorPosition(0);
+        return;
     }
-    c.endEditBlock();
-    doc->setUndoRedoEnabled(true);
     SetCursorPosition(0);
+    readOnlyOnceLoaded_ = GetReadOnly();
+    SetReadOnly(true);
+    loader_ = loader;
+    connect(loader_, &TextLoader::progress, this, [this](int percent) {
+        if (statusBar_)
+            statusBar_->ShowMessage(QStringLiteral("Loading %1%").arg(percent));
+    });
+    connect(loader_, &TextLoader::finished, this, &MleWindow::EndLoading);
+    loader_->Start();
+}
+
+void MleWindow::AppendLoaded(QStringView piece)
+{
+    QTextCursor c(document());
+    c.movePosition(QTextCursor::End);
+    // Every piece but the last ends with a line end, so the end is always at a line's start.
+    c.beginEditBlock();
+    c.insertText(Held(piece.toString()));
+    c.endEditBlock();
+    document()->setModified(false); // nothing was changed: the file is coming in
+}
+
+void MleWindow::EndLoading()
+{
+    if (!loader_)
+        return;
+    loader_->deleteLater();
+    loader_ = nullptr;
+    document()->setUndoRedoEnabled(true);
+    document()->setModified(false);
+    SetReadOnly(readOnlyOnceLoaded_);
+    if (statusBar_ && statusBar_->MessageText().startsWith(QLatin1String("Loading ")))
+        statusBar_->ShowMessage(QString());
+}
+
+void MleWindow::FinishLoading()
+{
+    if (loader_)
+        loader_->Finish();
 }
 
 void MleWindow::CopySelection()
@@ -279,6 +370,10 @@ bool MleWindow::GetModified() const
 
 void MleWindow::SetReadOnly(bool readOnly)
 {
+    if (loader_) {
+        readOnlyOnceLoaded_ = readOnly; // the text stays read-only until it is all in
+        readOnly = true;
+    }
     setReadOnly(readOnly);
     // A read-only text still shows where the cursor is and lets the keys move it.
     setTextInteractionFlags(readOnly ? Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse
@@ -342,6 +437,7 @@ void MleWindow::EnableUpdate()
 int MleWindow::Search(const SearchRequest &request)
 {
     ReportAfter report(this);
+    FinishLoading();
     if (request.find.isEmpty())
         return 0;
     const QString find = Held(request.find);
@@ -362,18 +458,27 @@ int MleWindow::Search(const SearchRequest &request)
         return found.selectionEnd() - found.selectionStart();
     }
 
-    int length = 0;
-    int limit = stop;
+    // All matches are found in one pass over the raw text (blocks apart by U+2029, which a held
+    // search string never holds, so no match spans a line end) and replaced from the last to the
+    // first, which keeps the earlier positions valid, in one edit that Undo takes back whole.
+    const int start = from.position();
+    const QString text = document()->toRawText();
+    const Qt::CaseSensitivity cs = (request.flags & CaseSensitive) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    std::vector<int> matches;
+    for (qsizetype at = text.indexOf(find, start, cs); at >= 0 && at + find.size() <= stop;
+         at = text.indexOf(find, at + find.size(), cs))
+        matches.push_back(static_cast<int>(at));
+    if (matches.empty())
+        return 0;
     QTextCursor edit(document());
     edit.beginEditBlock();
-    for (QTextCursor found = document()->find(find, from, flags);
-         !found.isNull() && found.selectionEnd() <= limit; found = document()->find(find, found, flags)) {
-        length = found.selectionEnd() - found.selectionStart();
-        found.insertText(replace);
-        limit += replace.size() - length;
+    for (auto m = matches.rbegin(); m != matches.rend(); ++m) {
+        edit.setPosition(*m);
+        edit.setPosition(*m + static_cast<int>(find.size()), QTextCursor::KeepAnchor);
+        edit.insertText(replace);
     }
     edit.endEditBlock();
-    return length;
+    return static_cast<int>(find.size());
 }
 
 QString MleWindow::SelectedText(Format format) const

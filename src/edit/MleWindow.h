@@ -8,6 +8,7 @@
 #include <QString>
 
 class StatusBar;
+class TextLoader;
 
 class MleWindow : public QPlainTextEdit
 {
@@ -43,6 +44,10 @@ class MleWindow : public QPlainTextEdit
     int GetNumChars() const;
 
     void DeleteString(int first, int last); // first..last inclusive
+    // first..last (last excluded) becomes `text` ('\n' line ends) in one undo step; only the part
+    // that differs is touched, so a big text changed in a few places stays quick. Answers where
+    // the new text ends.
+    int ReplaceText(int first, int last, const QString &text);
     void ClearSelection();
     void AddString(const QString &text); // replaces the selection
     // Inserts at p (-1: the end) and moves p past the inserted text.
@@ -51,8 +56,13 @@ class MleWindow : public QPlainTextEdit
     QString Export(int &p, int maxChars, Format format) const;
     // The whole text with '\n' line ends; characters held as stand-ins come back as themselves.
     QString AllText() const;
-    // Replaces the whole text quickly, without undo history; the text has '\n' line ends.
+    // Replaces the whole text without undo history; the text has '\n' line ends. A big text
+    // shows its first screenful at once and the rest follows from the event loop, read-only
+    // until it is all in, with the progress in the status bar.
     void LoadText(const QString &text);
+    bool IsLoading() const { return loader_ != nullptr; }
+    // Puts in at once what is still to come; whatever works on the whole text calls it first.
+    void FinishLoading();
 
     void CopySelection();
     void CutSelection();
@@ -103,7 +113,12 @@ class MleWindow : public QPlainTextEdit
     QString Held(QString text) const;
     QString Released(QString text) const;
 
+    void AppendLoaded(QStringView piece);
+    void EndLoading();
+
     StatusBar *statusBar_ = nullptr;
+    TextLoader *loader_ = nullptr;
+    bool readOnlyOnceLoaded_ = false;
     int updateSuspended_ = 0;
     QObject *tabKeys_ = nullptr;
     kiv::StandInTable standIns_;

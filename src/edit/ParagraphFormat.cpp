@@ -2,6 +2,8 @@
 
 #include "edit/QuotePrefix.h"
 
+#include <algorithm>
+
 namespace kiv
 {
 namespace
@@ -25,7 +27,9 @@ int EffectiveWrapWidth(int width)
 
 void WrapText(std::u16string &text, int width)
 {
-    const long w = EffectiveWrapWidth(width);
+    // A width that works out below 0 wraps as 0 does, a word to a line: below 0 the line end
+    // itself would count as too far and the pass would walk back and forth for ever.
+    const long w = std::max(0, EffectiveWrapWidth(width));
     const long n = static_cast<long>(text.size());
     const std::u16string_view view = text;
     long col = 1;      // column of text[i] in its output line, from 1; 0 right after a line end

@@ -13,6 +13,7 @@
 #include "edit/SearchDlg.h"
 #include "edit/SymbolForm.h"
 #include "edit/TextTransform.h"
+#include "platform/QtText.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -32,13 +33,8 @@ void ReplaceRange(MleWindow &mle, int first, int last, QString text)
 {
     text.remove(QLatin1Char('\r'));
     mle.DisableUpdate();
-    QTextCursor c(mle.document());
-    c.beginEditBlock();
-    c.setPosition(first);
-    c.setPosition(last, QTextCursor::KeepAnchor);
-    c.insertText(text);
-    c.endEditBlock();
-    mle.SetSelection(first, c.position());
+    const int end = mle.ReplaceText(first, last, text);
+    mle.SetSelection(first, end);
     mle.EnableUpdate();
     mle.ReportPosition();
 }
@@ -95,7 +91,7 @@ bool TextCommands::TransformSelection(MleWindow &mle, int operation, int width, 
     std::u16string text = ChangeableSelection(mle);
     if (text.empty() || !kiv::TransformText(text, operation, width, indent))
         return false;
-    ReplaceSelection(mle, QString::fromStdU16String(text));
+    ReplaceSelection(mle, ToQString(text));
     return true;
 }
 
@@ -104,7 +100,7 @@ bool TextCommands::AddQuoting(MleWindow &mle, const QString &prefix)
     const std::u16string text = ChangeableSelection(mle);
     if (text.empty() || prefix.isEmpty())
         return false;
-    ReplaceSelection(mle, QString::fromStdU16String(kiv::AddQuoting(text, prefix.toStdU16String())));
+    ReplaceSelection(mle, ToQString(kiv::AddQuoting(text, prefix.toStdU16String())));
     return true;
 }
 
@@ -116,7 +112,7 @@ bool TextCommands::RemoveQuoting(MleWindow &mle)
     const std::u16string unquoted = kiv::RemoveQuoting(text);
     if (unquoted == text)
         return false; // no line was quoted: no undo step for nothing
-    ReplaceSelection(mle, QString::fromStdU16String(unquoted));
+    ReplaceSelection(mle, ToQString(unquoted));
     return true;
 }
 
@@ -128,7 +124,7 @@ bool TextCommands::RewrapQuoted(MleWindow &mle, int width)
     const std::u16string rewrapped = kiv::ReflowQuoted(text, width);
     if (rewrapped == text)
         return false; // already in shape: no undo step for nothing
-    ReplaceSelection(mle, QString::fromStdU16String(rewrapped));
+    ReplaceSelection(mle, ToQString(rewrapped));
     return true;
 }
 
@@ -149,7 +145,7 @@ bool TextCommands::PasteQuoted(MleWindow &mle, const QString &prefix, int width)
         mle.SetSelection(start, end);
         const std::u16string text = mle.SelectedText(MleWindow::Format::CrLf).toStdU16String();
         ReplaceRange(mle, start, end,
-                     QString::fromStdU16String(kiv::QuotedPasteText(text, prefix.toStdU16String(), width)));
+                     ToQString(kiv::QuotedPasteText(text, prefix.toStdU16String(), width)));
     }
     step.endEditBlock();
     mle.EnableUpdate();
@@ -168,7 +164,7 @@ void TextCommands::TransformSelection(int operation)
 void TextCommands::PasteQuoted()
 {
     if (Document *doc = editor_.TopDocument())
-        PasteQuoted(*doc->Mle(), QString::fromStdU16String(std::u16string(kiv::DefaultQuotePrefix)),
+        PasteQuoted(*doc->Mle(), ToQString(kiv::DefaultQuotePrefix),
                     kiv::DefaultQuoteWidth);
 }
 
@@ -304,5 +300,5 @@ void TextCommands::InsertDateTime(int format)
     localtime_r(&now, &when);
     const std::u16string text = kiv::FormatDateTime(format, when, LocaleDateSeparator().toStdU16String(),
                                                     LocaleTimeSeparator().toStdU16String());
-    InsertAtCursor(*doc->Mle(), QString::fromStdU16String(text));
+    InsertAtCursor(*doc->Mle(), ToQString(text));
 }

@@ -7,6 +7,7 @@
 #include "edit/MleWindow.h"
 #include "edit/QuotePrefix.h"
 #include "platform/DataFiles.h"
+#include "platform/QtText.h"
 #include "spell/Dictionary.h"
 #include "spell/PickWordForm.h"
 #include "spell/SpellText.h"
@@ -49,7 +50,7 @@ class MleSpellText final : public kiv::SpellText
             edit.joinPreviousEditBlock();
         else
             edit.beginEditBlock();
-        edit.insertText(QString::fromStdU16String(std::u16string(text)));
+        edit.insertText(ToQString(text));
         edit.endEditBlock();
         edited_ = true;
     }

@@ -10,6 +10,7 @@
 #include "thesaurus/PickSynonymForm.h"
 #include "thesaurus/SynonymChange.h"
 #include "thesaurus/Thesaurus.h"
+#include "platform/QtText.h"
 
 #include <QPointer>
 #include <QTextBlock>
@@ -26,7 +27,7 @@ void ReplaceLine(MleWindow &mle, const QTextBlock &block, const std::u16string &
     c.beginEditBlock();
     c.setPosition(block.position());
     c.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
-    c.insertText(QString::fromStdU16String(line));
+    c.insertText(ToQString(line));
     c.endEditBlock();
     mle.EnableUpdate();
 }

@@ -54,6 +54,38 @@ TEST(TextFileTest, LatinOneTextThatGainsAnEuroSignIsWrittenAsUtf8)
     EXPECT_EQ(used, kiv::Encoding::Latin1);
 }
 
+// Plain ASCII is encoded several characters at a time: a line end or a wider character at any
+// place of such a stretch, and at its ends, must still come out right.
+TEST(TextFileTest, EveryCharacterIsEncodedWhereverItFallsInAStretchOfAscii)
+{
+    const struct {
+        const char *name;
+        std::u16string character;
+        std::string utf8, latin1, lf, crlf;
+    } specials[] = {
+        {"line end", u"\n", "\n", "\n", "\n", "\r\n"},
+        {"e acute", u"\u00E9", "\xC3\xA9", "\xE9", "", ""},
+        {"DEL", u"\u007F", "\x7F", "\x7F", "", ""},
+        {"euro", u"\u20AC", "\xE2\x82\xAC", "", "", ""},
+        {"emoji", u"\U0001F600", "\xF0\x9F\x98\x80", "", "", ""},
+    };
+    const std::string ascii = "abcdefghijklmnopq";
+    for (const auto &c : specials)
+        for (size_t at = 0; at <= ascii.size(); ++at) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(at));
+            std::u16string text(ascii.begin(), ascii.end());
+            text.insert(at, c.character);
+            auto expect = [&](const std::string &middle) { return ascii.substr(0, at) + middle + ascii.substr(at); };
+            const bool lineEnd = c.character == u"\n";
+            EXPECT_EQ(kiv::EncodeText(text, kiv::Encoding::Utf8, kiv::LineEnd::Lf), expect(lineEnd ? c.lf : c.utf8));
+            EXPECT_EQ(kiv::EncodeText(text, kiv::Encoding::Utf8, kiv::LineEnd::CrLf),
+                      expect(lineEnd ? c.crlf : c.utf8));
+            if (!c.latin1.empty())
+                EXPECT_EQ(kiv::EncodeText(text, kiv::Encoding::Latin1, kiv::LineEnd::CrLf),
+                          expect(lineEnd ? c.crlf : c.latin1));
+        }
+}
+
 TEST(TextFileTest, ReadErrorsUseTheCodesOfTheMessages)
 {
     const auto dir = std::filesystem::temp_directory_path() / ("kiv-read-" + std::to_string(::getpid()));

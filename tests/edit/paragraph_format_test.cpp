@@ -176,6 +176,18 @@ TEST(ParagraphFormatTest, WidthZeroWrapsAt76)
     EXPECT_EQ(Transform(text, kiv::IndentOperation, 0, 4), Transform(text, kiv::IndentOperation, 76, 4));
 }
 
+// Widths that work out below 0 (the form takes -32768 and up) end and wrap a word to a line.
+TEST(ParagraphFormatTest, WidthsBelowZeroWrapAWordToALine)
+{
+    const std::u16string text = u"x \r\n\r\ny z\r\nlast words here";
+    const std::u16string atZero = Transform(text, kiv::RewrapOperation, -76);
+    EXPECT_EQ(atZero, u"x \n\ny\nz\nlast\nwords\nhere");
+    for (int width : {-77, -200, -32768})
+        EXPECT_EQ(Transform(text, kiv::RewrapOperation, width), atZero) << width;
+    std::u16string indented = text;
+    EXPECT_TRUE(kiv::TransformText(indented, kiv::IndentOperation, -70, 40));
+}
+
 TEST(ParagraphFormatTest, IndentTextCases)
 {
     const struct {
