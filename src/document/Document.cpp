@@ -143,29 +143,18 @@ Document *Document::Open(Editor *editor, const QString &path, bool readOnly, boo
         return doc;
     }
     doc->identity_ = kiv::IdentifyFile(LocalPath(path));
-    QString text;
-    try {
-        // Decoded straight into the text the control takes: no copy in between.
-        kiv::DecodedText decoded;
-        text.resize(static_cast<qsizetype>(bytes.size()));
-        text.resize(static_cast<qsizetype>(
-            kiv::DecodeTextTo(bytes, reinterpret_cast<char16_t *>(text.data()), decoded)));
-        std::string().swap(bytes);
-        doc->encoding_ = decoded.encoding;
-        doc->lineEnd_ = decoded.lineEnd;
-        doc->byteOrderMark_ = decoded.byteOrderMark;
-    } catch (const std::bad_alloc &) {
-        Prompter::FileError(doc, ReadErrorText(kiv::ErrorTooLarge, path));
-        doc->fileName_.clear();
-        return doc;
-    }
+    // Decoded a piece at a time as it goes into the control: the first screenful shows at once,
+    // and the whole text never exists twice.
+    kiv::PieceDecoder decoder(std::move(bytes));
+    doc->encoding_ = decoder.Info().encoding;
+    doc->lineEnd_ = decoder.Info().lineEnd;
+    doc->byteOrderMark_ = decoder.Info().byteOrderMark;
     // The control takes its font, width and final size before the text arrives: every later
     // change of width or font lays out the whole text again, which for a big file costs seconds.
     doc->ApplyEditorDefaults();
     doc->PlaceAndShow(false);
     QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    doc->mle_->LoadText(text);
-    QString().swap(text);
+    doc->mle_->LoadFile(std::move(decoder));
     doc->mle_->SetModified(false);
     doc->mle_->SetReadOnly(readOnly);
     doc->mle_->SetFirstChar(0);

@@ -1,5 +1,6 @@
 #include "document/TextFile.h"
 
+#include "document/ByteScan.h"
 #include "document/Utf8.h"
 
 #include <algorithm>
@@ -29,11 +30,7 @@ LineEnd DetectLineEnd(std::string_view bytes)
 bool IsValidUtf8(std::string_view bytes)
 {
     char32_t cp;
-    for (size_t i = 0; i < bytes.size();) {
-        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-            ++i;
-            continue;
-        }
+    for (size_t i = 0; (i = FirstNonAscii(bytes, i)) != std::string_view::npos;) {
         const size_t n = DecodeUtf8(bytes, i, cp);
         if (n == 0)
             return false;
@@ -42,31 +39,50 @@ bool IsValidUtf8(std::string_view bytes)
     return true;
 }
 
-size_t DecodeTextTo(std::string_view bytes, char16_t *out, DecodedText &info)
+DecodedText DecodeInfo(std::string_view bytes)
 {
+    DecodedText info;
     info.encoding = IsValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Latin1;
     info.lineEnd = DetectLineEnd(bytes);
-    info.byteOrderMark = false;
-    if (info.encoding == Encoding::Utf8 && bytes.starts_with(kByteOrderMark)) {
-        info.byteOrderMark = true;
+    info.byteOrderMark = info.encoding == Encoding::Utf8 && bytes.starts_with(kByteOrderMark);
+    return info;
+}
+
+size_t DecodeTextTo(std::string_view bytes, char16_t *out, DecodedText &info)
+{
+    info = DecodeInfo(bytes);
+    if (info.byteOrderMark)
         bytes.remove_prefix(kByteOrderMark.size());
-    }
-    const bool latin1 = info.encoding == Encoding::Latin1;
-    auto p = reinterpret_cast<const unsigned char *>(bytes.data());
-    const auto begin = p;
-    const auto end = p + bytes.size();
+    return DecodeBytesTo(bytes, info.encoding == Encoding::Latin1, out);
+}
+
+size_t DecodeBytesTo(std::string_view bytes, bool latin1, char16_t *out)
+{
+    const size_t n = bytes.size();
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.data());
     char16_t *o = out;
-    while (p < end) {
-        const unsigned char b = *p;
-        if (b == '\r' && p + 1 < end && p[1] == '\n') {
+    // Stretches up to the next CR (or the next byte above ASCII in UTF-8) are widened as they
+    // stand; only the bytes in between need a closer look.
+    size_t nextCr = std::min(bytes.find('\r'), n);
+    size_t nextHigh = latin1 ? n : std::min(FirstNonAscii(bytes, 0), n);
+    for (size_t i = 0; i < n;) {
+        if (nextCr < i)
+            nextCr = std::min(bytes.find('\r', i), n);
+        if (nextHigh < i)
+            nextHigh = std::min(FirstNonAscii(bytes, i), n);
+        for (const size_t stop = std::min(nextCr, nextHigh); i < stop; ++i)
+            *o++ = b[i];
+        if (i == n)
+            break;
+        if (b[i] == '\r' && i + 1 < n && b[i + 1] == '\n') {
             *o++ = u'\n';
-            p += 2;
-        } else if (b < 0x80 || latin1) {
-            *o++ = b;
-            ++p;
+            i += 2;
+        } else if (b[i] < 0x80 || latin1) {
+            *o++ = b[i];
+            ++i;
         } else {
             char32_t cp = 0;
-            p += DecodeUtf8(bytes, static_cast<size_t>(p - begin), cp);
+            i += DecodeUtf8(bytes, i, cp);
             if (cp >= 0x10000) {
                 *o++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
                 *o++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));

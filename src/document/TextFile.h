@@ -29,6 +29,11 @@ DecodedText DecodeText(std::string_view bytes);
 // The same into a buffer of at least bytes.size() units; answers the number of units written and
 // leaves info.text empty.
 size_t DecodeTextTo(std::string_view bytes, char16_t *out, DecodedText &info);
+// The encoding, line end and byte-order mark of the bytes, without decoding them.
+DecodedText DecodeInfo(std::string_view bytes);
+// Bytes without a byte-order mark in the given encoding into a buffer of at least bytes.size()
+// units; answers the number of units written.
+size_t DecodeBytesTo(std::string_view bytes, bool latin1, char16_t *out);
 // Turns text with '\n' line ends back into bytes. A Latin-1 text holding a character that
 // Latin-1 cannot carry is written as UTF-8 instead, so that nothing is lost; `used` tells which.
 // The byte-order mark is written only before UTF-8.

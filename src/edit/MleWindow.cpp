@@ -268,18 +268,48 @@ QString MleWindow::AllText() const
 
 void MleWindow::LoadText(const QString &text)
 {
+    standIns_.ChooseFor(reinterpret_cast<const char16_t *>(text.constData()),
+                        static_cast<size_t>(text.size()));
+    auto at = std::make_shared<qsizetype>(0);
+    Load({[text, at](qsizetype size) {
+              // Whole lines, as a file's pieces come.
+              qsizetype end = std::min(text.size(), *at + std::max<qsizetype>(size, 1));
+              if (end < text.size()) {
+                  const qsizetype lf = text.indexOf(QLatin1Char('\n'), end - 1);
+                  end = lf < 0 ? text.size() : lf + 1;
+              }
+              const QString piece = text.sliced(*at, end - *at);
+              *at = end;
+              return piece;
+          },
+          [text, at] { return *at >= text.size(); },
+          [text, at] { return text.isEmpty() ? 100 : static_cast<int>(*at * 100 / text.size()); }});
+}
+
+void MleWindow::LoadFile(kiv::PieceDecoder decoder)
+{
+    auto source = std::make_shared<kiv::PieceDecoder>(std::move(decoder));
+    source->ForEachWide([this](char16_t c) { standIns_.Note(c); });
+    standIns_.Choose();
+    Load({[source](qsizetype size) {
+              const std::u16string piece = source->Next(static_cast<size_t>(size));
+              return QString(reinterpret_cast<const QChar *>(piece.data()), static_cast<qsizetype>(piece.size()));
+          },
+          [source] { return source->AtEnd(); }, [source] { return source->Percent(); }});
+}
+
+void MleWindow::Load(TextLoader::Source source)
+{
     // No undo history while loading: far faster and smaller than setPlainText for big files.
     if (loader_) {
         delete loader_;
         loader_ = nullptr;
         SetReadOnly(readOnlyOnceLoaded_);
     }
-    standIns_.ChooseFor(reinterpret_cast<const char16_t *>(text.constData()),
-                        static_cast<size_t>(text.size()));
     QTextDocument *doc = document();
     doc->setUndoRedoEnabled(false);
     doc->clear();
-    auto *loader = new TextLoader(text, [this](QStringView piece) { AppendLoaded(piece); }, this);
+    auto *loader = new TextLoader(std::move(source), [this](const QString &piece) { AppendLoaded(piece); }, this);
     // Many screenfuls, so that the window opens full; small files go in whole.
     constexpr qsizetype firstPiece = 64 * 1024;
     if (!loader->Next(firstPiece)) {
@@ -300,13 +330,13 @@ void MleWindow::LoadText(const QString &text)
     loader_->Start();
 }
 
-void MleWindow::AppendLoaded(QStringView piece)
+void MleWindow::AppendLoaded(QString piece)
 {
     QTextCursor c(document());
     c.movePosition(QTextCursor::End);
     // Every piece but the last ends with a line end, so the end is always at a line's start.
     c.beginEditBlock();
-    c.insertText(Held(piece.toString()));
+    c.insertText(Held(std::move(piece)));
     c.endEditBlock();
     document()->setModified(false); // nothing was changed: the file is coming in
 }

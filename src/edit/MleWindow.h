@@ -2,13 +2,14 @@
 // The edit control of one document: a plain-text control with the operations the rest of the
 // program relies on. Positions count characters from 0, a line end counting as one; lines are
 // text blocks (hard lines), numbered from 0.
+#include "document/PieceDecoder.h"
 #include "edit/StandInTable.h"
+#include "edit/TextLoader.h"
 
 #include <QPlainTextEdit>
 #include <QString>
 
 class StatusBar;
-class TextLoader;
 
 class MleWindow : public QPlainTextEdit
 {
@@ -60,6 +61,8 @@ class MleWindow : public QPlainTextEdit
     // shows its first screenful at once and the rest follows from the event loop, read-only
     // until it is all in, with the progress in the status bar.
     void LoadText(const QString &text);
+    // The same for a file's text, decoded a piece at a time as it goes in.
+    void LoadFile(kiv::PieceDecoder decoder);
     bool IsLoading() const { return loader_ != nullptr; }
     // Puts in at once what is still to come; whatever works on the whole text calls it first.
     void FinishLoading();
@@ -113,7 +116,8 @@ class MleWindow : public QPlainTextEdit
     QString Held(QString text) const;
     QString Released(QString text) const;
 
-    void AppendLoaded(QStringView piece);
+    void Load(TextLoader::Source source);
+    void AppendLoaded(QString piece);
     void EndLoading();
 
     StatusBar *statusBar_ = nullptr;

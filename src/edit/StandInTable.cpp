@@ -1,7 +1,7 @@
 #include "edit/StandInTable.h"
 
 #include <algorithm>
-#include <bitset>
+#include <utility>
 
 namespace kiv
 {
@@ -10,9 +10,6 @@ namespace
 {
 
 constexpr std::array<char16_t, 5> kVisible = {u'\u240D', u'\u2424', u'\u2426', u'\u2425', u'\u2422'};
-constexpr char16_t kPrivateFirst = 0xE000;
-constexpr char16_t kPrivateLast = 0xF8FF;
-constexpr int kBlock = 16;
 
 } // namespace
 
@@ -20,21 +17,28 @@ StandInTable::StandInTable() : standIns_(kVisible) {}
 
 void StandInTable::ChooseFor(const char16_t *text, size_t size)
 {
+    for (size_t i = 0; i < size; ++i)
+        Note(text[i]);
+    Choose();
+}
+
+void StandInTable::Note(char16_t c)
+{
+    if (c < u'\u240D')
+        return; // nearly every character
+    if (c >= kPrivateFirst && c <= kPrivateLast)
+        used_.set(1 + (c - kPrivateFirst) / kBlock);
+    else if (c <= u'\u2426' && std::find(kVisible.begin(), kVisible.end(), c) != kVisible.end())
+        used_.set(0);
+}
+
+void StandInTable::Choose()
+{
     standIns_ = kVisible;
-    // One bit per block of 16 private-use characters that the text uses; bit 0 for the marks.
-    constexpr int blocks = (kPrivateLast - kPrivateFirst + 1) / kBlock;
-    std::bitset<blocks + 1> used;
-    for (size_t i = 0; i < size; ++i) {
-        const char16_t c = text[i];
-        if (c >= kPrivateFirst && c <= kPrivateLast)
-            used.set(1 + (c - kPrivateFirst) / kBlock);
-        else if (c >= u'\u240D' && c <= u'\u2426' &&
-                 std::find(kVisible.begin(), kVisible.end(), c) != kVisible.end())
-            used.set(0);
-    }
+    const auto used = std::exchange(used_, {});
     if (!used.test(0))
         return;
-    for (int b = 1; b <= blocks; ++b) {
+    for (int b = 1; b <= kBlocks; ++b) {
         if (used.test(b))
             continue;
         for (size_t k = 0; k < standIns_.size(); ++k)
@@ -48,6 +52,8 @@ void StandInTable::Hold(char16_t *text, size_t size) const
 {
     for (size_t i = 0; i < size; ++i) {
         const char16_t c = text[i];
+        if (c > u'\r' && c < u'\u2029')
+            continue; // nearly every character
         if (c == u'\r')
             text[i] = standIns_[0];
         else if (c == u'\u2029' || c == u'\uFDD0' || c == u'\uFDD1' || c == u'\uFEFF')

@@ -4,6 +4,7 @@
 // stand-in, one character for one, so positions stay the same; the text is given back with the
 // real characters wherever it leaves the control.
 #include <array>
+#include <bitset>
 #include <cstddef>
 
 namespace kiv
@@ -20,6 +21,10 @@ class StandInTable
     // Keeps the visible marks unless the text holds one of them already; then picks stand-ins from
     // the private use area that the text does not hold, so that nothing in it is taken for one.
     void ChooseFor(const char16_t *text, size_t size);
+    // The same for a text seen a character at a time: Note each character (ASCII may be left
+    // out), then Choose.
+    void Note(char16_t c);
+    void Choose();
     // In place: every held character becomes its stand-in.
     void Hold(char16_t *text, size_t size) const;
     // In place: every stand-in becomes the character it stands for.
@@ -27,7 +32,14 @@ class StandInTable
     char16_t StandInFor(char16_t held) const;
 
   private:
+    static constexpr char16_t kPrivateFirst = 0xE000;
+    static constexpr char16_t kPrivateLast = 0xF8FF;
+    static constexpr int kBlock = 16;
+    static constexpr int kBlocks = (kPrivateLast - kPrivateFirst + 1) / kBlock;
+
     std::array<char16_t, 5> standIns_;
+    // One bit per block of 16 private-use characters that the text uses; bit 0 for the marks.
+    std::bitset<kBlocks + 1> used_;
 };
 
 } // namespace kiv

@@ -1,18 +1,17 @@
 #include "edit/TextLoader.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 
 namespace
 {
-// Small enough that a piece takes a few milliseconds; each turn of the event loop appends pieces
-// for about a frame and a half, then lets the window paint and take input.
-constexpr qsizetype PieceChars = 16 * 1024;
-constexpr qint64 TurnMs = 25;
+// A piece takes some tens of milliseconds, so the window still answers at once to the eye. Each
+// piece is one edit of the document, and an edit costs more the bigger the document is: much
+// smaller pieces make the whole load several times slower.
+constexpr qsizetype PieceChars = 512 * 1024;
 } // namespace
 
-TextLoader::TextLoader(QString text, Append append, QObject *parent)
-    : QObject(parent), text_(std::move(text)), append_(std::move(append))
+TextLoader::TextLoader(Source source, Append append, QObject *parent)
+    : QObject(parent), source_(std::move(source)), append_(std::move(append))
 {
 }
 
@@ -20,19 +19,7 @@ bool TextLoader::Next(qsizetype chars)
 {
     if (AtEnd())
         return false;
-    qsizetype end = at_ + chars;
-    if (end >= text_.size()) {
-        end = text_.size();
-    } else {
-        // Whole lines only; a line longer than the piece goes in whole.
-        const qsizetype lf = text_.indexOf(QLatin1Char('\n'), end - 1);
-        end = lf < 0 ? text_.size() : lf + 1;
-    }
-    const qsizetype from = at_;
-    at_ = end;
-    append_(QStringView(text_).sliced(from, end - from));
-    if (AtEnd())
-        text_ = QString(); // the document holds it now
+    append_(source_.next(chars));
     return !AtEnd();
 }
 
@@ -45,12 +32,8 @@ void TextLoader::Step()
 {
     if (AtEnd())
         return; // finished already, by Finish
-    QElapsedTimer turn;
-    turn.start();
-    while (Next(PieceChars) && turn.elapsed() < TurnMs) {
-    }
-    if (!AtEnd()) {
-        emit progress(Percent());
+    if (Next(PieceChars)) {
+        emit progress(source_.percent());
         QTimer::singleShot(0, this, &TextLoader::Step);
         return;
     }
@@ -61,6 +44,7 @@ void TextLoader::Finish()
 {
     if (AtEnd())
         return;
-    Next(text_.size());
+    while (Next(PieceChars * 16)) {
+    }
     emit finished();
 }

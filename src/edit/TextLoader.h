@@ -11,18 +11,24 @@ class TextLoader final : public QObject
 {
     Q_OBJECT
   public:
-    using Append = std::function<void(QStringView piece)>;
+    // Where the text comes from: the next piece of about `size` characters, whether all of it
+    // has been taken, and how far it has come, 0 to 100.
+    struct Source {
+        std::function<QString(qsizetype size)> next;
+        std::function<bool()> atEnd;
+        std::function<int()> percent;
+    };
+    using Append = std::function<void(const QString &piece)>;
 
-    TextLoader(QString text, Append append, QObject *parent);
+    TextLoader(Source source, Append append, QObject *parent);
 
     // Appends about `chars` characters; false once the whole text is in.
     bool Next(qsizetype chars);
-    bool AtEnd() const { return at_ >= text_.size(); }
+    bool AtEnd() const { return source_.atEnd(); }
     // Carries on from the event loop until the whole text is in, then signals finished().
     void Start();
     // Appends all that is left at once.
     void Finish();
-    int Percent() const { return text_.isEmpty() ? 100 : static_cast<int>(at_ * 100 / text_.size()); }
 
   signals:
     void progress(int percent);
@@ -31,7 +37,6 @@ class TextLoader final : public QObject
   private:
     void Step();
 
-    QString text_;
-    qsizetype at_ = 0;
+    Source source_;
     Append append_;
 };

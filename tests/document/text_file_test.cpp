@@ -1,3 +1,4 @@
+#include "document/PieceDecoder.h"
 #include "document/TextFile.h"
 
 #include <cerrno>
@@ -54,9 +55,9 @@ TEST(TextFileTest, LatinOneTextThatGainsAnEuroSignIsWrittenAsUtf8)
     EXPECT_EQ(used, kiv::Encoding::Latin1);
 }
 
-// Plain ASCII is encoded several characters at a time: a line end or a wider character at any
-// place of such a stretch, and at its ends, must still come out right.
-TEST(TextFileTest, EveryCharacterIsEncodedWhereverItFallsInAStretchOfAscii)
+// Plain ASCII is decoded and encoded several characters at a time: a line end, a CR or a wider
+// character at any place of such a stretch, and at its ends, must still cross right both ways.
+TEST(TextFileTest, EveryCharacterCrossesWhereverItFallsInAStretchOfAscii)
 {
     const struct {
         const char *name;
@@ -64,6 +65,7 @@ TEST(TextFileTest, EveryCharacterIsEncodedWhereverItFallsInAStretchOfAscii)
         std::string utf8, latin1, lf, crlf;
     } specials[] = {
         {"line end", u"\n", "\n", "\n", "\n", "\r\n"},
+        {"lone CR", u"\r", "\r", "\r", "", ""},
         {"e acute", u"\u00E9", "\xC3\xA9", "\xE9", "", ""},
         {"DEL", u"\u007F", "\x7F", "\x7F", "", ""},
         {"euro", u"\u20AC", "\xE2\x82\xAC", "", "", ""},
@@ -80,10 +82,62 @@ TEST(TextFileTest, EveryCharacterIsEncodedWhereverItFallsInAStretchOfAscii)
             EXPECT_EQ(kiv::EncodeText(text, kiv::Encoding::Utf8, kiv::LineEnd::Lf), expect(lineEnd ? c.lf : c.utf8));
             EXPECT_EQ(kiv::EncodeText(text, kiv::Encoding::Utf8, kiv::LineEnd::CrLf),
                       expect(lineEnd ? c.crlf : c.utf8));
-            if (!c.latin1.empty())
+            if (!c.latin1.empty()) {
                 EXPECT_EQ(kiv::EncodeText(text, kiv::Encoding::Latin1, kiv::LineEnd::CrLf),
                           expect(lineEnd ? c.crlf : c.latin1));
+            }
+            EXPECT_EQ(kiv::DecodeText(expect(lineEnd ? c.crlf : c.utf8)).text, text);
+            if (!c.latin1.empty() && !lineEnd) {
+                // One byte that is not UTF-8 makes the whole text ISO 8859-1.
+                const auto decoded = kiv::DecodeText(expect(c.latin1) + "\xFF");
+                EXPECT_EQ(decoded.text, text + u"\u00FF");
+            }
         }
+}
+
+// A file decoded a piece at a time gives what decoding it whole gives, wherever the pieces end,
+// and names the same characters above ASCII.
+TEST(TextFileTest, PiecesAddUpToTheWholeText)
+{
+    const struct {
+        const char *name;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"CR LF lines", "one\r\ntwo\r\n\r\nthree\r\n"},
+        {"no final line end, lone CRs", "a\rb\r\nc\r"},
+        {"UTF-8 with a mark", "\xEF\xBB\xBFgr\xC3\xBC\xC3\x9F\n\xE2\x90\x8D\n\xF0\x9F\x98\x80 x\n"},
+        {"a late invalid byte", std::string(300, 'a') + "\n\xC3\xA9\n" + std::string(300, 'b') + "\xFF\n"},
+        {"one long line", std::string(1000, 'x')},
+    };
+    for (const auto &c : cases) {
+        const auto whole = kiv::DecodeText(c.bytes);
+        std::u16string wide;
+        for (char16_t u : whole.text)
+            if (u >= 0x80)
+                wide += u;
+        for (size_t size : {1, 2, 5, 64, 100000}) {
+            SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(size));
+            kiv::PieceDecoder decoder(c.bytes);
+            EXPECT_EQ(decoder.Info().encoding, whole.encoding);
+            EXPECT_EQ(decoder.Info().lineEnd, whole.lineEnd);
+            EXPECT_EQ(decoder.Info().byteOrderMark, whole.byteOrderMark);
+            std::u16string noted;
+            decoder.ForEachWide([&](char16_t u) { noted += u; });
+            EXPECT_EQ(noted, wide);
+            std::u16string text;
+            while (!decoder.AtEnd()) {
+                const std::u16string piece = decoder.Next(size);
+                ASSERT_FALSE(piece.empty());
+                if (!decoder.AtEnd()) {
+                    EXPECT_EQ(piece.back(), u'\n') << "a piece ends after a line end";
+                }
+                text += piece;
+            }
+            EXPECT_EQ(text, whole.text);
+            EXPECT_EQ(decoder.Percent(), 100);
+        }
+    }
 }
 
 TEST(TextFileTest, ReadErrorsUseTheCodesOfTheMessages)

@@ -1,6 +1,6 @@
 #include "AsciiRewrap.h"
 
-#include "ByteScan.h"
+#include "document/ByteScan.h"
 
 #include "edit/ParagraphFormat.h"
 #include "edit/QuotePrefix.h"

@@ -1,6 +1,6 @@
 #include "RewrapStream.h"
 
-#include "ByteScan.h"
+#include "document/ByteScan.h"
 
 #include "document/Utf8.h"
 #include "edit/CodePage437.h"

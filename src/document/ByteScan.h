@@ -1,6 +1,6 @@
 #pragma once
-// Searches over bytes that the streaming rewrap makes on every byte it reads, eight bytes at a
-// time: on plain text the bytes they look for are rare, and most of the time goes to skipping.
+// Searches over bytes made on every byte of a file or a stream, eight bytes at a time: in plain
+// text the bytes they look for are rare, and most of the time goes to skipping.
 #include <cstdint>
 #include <cstring>
 #include <string_view>
