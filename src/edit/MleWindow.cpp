@@ -232,11 +232,18 @@ QString MleWindow::Export(int &p, int maxChars, Format format) const
 {
     const_cast<MleWindow *>(this)->FinishLoading();
     const int end = std::min(GetNumChars(), p + maxChars);
-    QTextCursor c(document());
-    c.setPosition(std::clamp(p, 0, end));
-    c.setPosition(end, QTextCursor::KeepAnchor);
-    // selectedText is the held characters with U+2029 between blocks: no copy of the document.
-    QString text = c.selectedText();
+    const int start = std::clamp(p, 0, end);
+    // Both are the held characters with U+2029 between blocks. selectedText walks the document
+    // piece by piece; the raw text is one copy, several times faster, but always of all of it.
+    QString text;
+    if (end - start > GetNumChars() / 4) {
+        text = document()->toRawText().sliced(start, end - start);
+    } else {
+        QTextCursor c(document());
+        c.setPosition(start);
+        c.setPosition(end, QTextCursor::KeepAnchor);
+        text = c.selectedText();
+    }
     p = end;
     if (format == Format::Lf) {
         text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
