@@ -246,8 +246,8 @@ QString MleWindow::Export(int &p, int maxChars, Format format) const
     }
     p = end;
     if (format == Format::Lf) {
-        text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-        return Released(std::move(text));
+        standIns_.ReleaseLines(reinterpret_cast<char16_t *>(text.data()), static_cast<size_t>(text.size()));
+        return text;
     }
     // CR LF in one pass: QString::replace with a longer string moves the text again and again.
     const qsizetype lines = text.count(QChar::ParagraphSeparator);
@@ -269,8 +269,8 @@ QString MleWindow::AllText() const
     const_cast<MleWindow *>(this)->FinishLoading();
     // The raw text has U+2029 between blocks; the stand-ins keep real ones out of the control.
     QString text = document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return Released(std::move(text));
+    standIns_.ReleaseLines(reinterpret_cast<char16_t *>(text.data()), static_cast<size_t>(text.size()));
+    return text;
 }
 
 void MleWindow::LoadText(const QString &text)

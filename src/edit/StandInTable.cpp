@@ -11,6 +11,27 @@ namespace
 
 constexpr std::array<char16_t, 5> kVisible = {u'\u240D', u'\u2424', u'\u2426', u'\u2425', u'\u2422'};
 
+// Every stand-in back to the character it stands for; with `lines`, U+2029 (the control's line
+// break) to '\n' in the same pass.
+void ReleaseAll(const std::array<char16_t, 5> &standIns, char16_t *text, size_t size, bool lines)
+{
+    const auto [low, high] = std::minmax_element(standIns.begin(), standIns.end());
+    for (size_t i = 0; i < size; ++i) {
+        const char16_t c = text[i];
+        if (lines && c == u'\u2029') {
+            text[i] = u'\n';
+            continue;
+        }
+        if (c < *low || c > *high)
+            continue;
+        for (size_t k = 0; k < standIns.size(); ++k)
+            if (standIns[k] == c) {
+                text[i] = StandInTable::kHeld[k];
+                break;
+            }
+    }
+}
+
 } // namespace
 
 StandInTable::StandInTable() : standIns_(kVisible) {}
@@ -63,17 +84,12 @@ void StandInTable::Hold(char16_t *text, size_t size) const
 
 void StandInTable::Release(char16_t *text, size_t size) const
 {
-    const auto [low, high] = std::minmax_element(standIns_.begin(), standIns_.end());
-    for (size_t i = 0; i < size; ++i) {
-        const char16_t c = text[i];
-        if (c < *low || c > *high)
-            continue;
-        for (size_t k = 0; k < standIns_.size(); ++k)
-            if (standIns_[k] == c) {
-                text[i] = kHeld[k];
-                break;
-            }
-    }
+    ReleaseAll(standIns_, text, size, false);
+}
+
+void StandInTable::ReleaseLines(char16_t *text, size_t size) const
+{
+    ReleaseAll(standIns_, text, size, true);
 }
 
 char16_t StandInTable::StandInFor(char16_t held) const

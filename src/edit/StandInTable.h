@@ -29,6 +29,8 @@ class StandInTable
     void Hold(char16_t *text, size_t size) const;
     // In place: every stand-in becomes the character it stands for.
     void Release(char16_t *text, size_t size) const;
+    // The same for text read out of the control, where U+2029 is its line break: that becomes '\n'.
+    void ReleaseLines(char16_t *text, size_t size) const;
     char16_t StandInFor(char16_t held) const;
 
   private:
