@@ -1,6 +1,7 @@
 #include "app/FileDrop.h"
 
 #include "app/Editor.h"
+#include "platform/QtFileName.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -21,9 +22,13 @@ QStringList FileDrop::LocalFiles(const QMimeData *data)
     QStringList files;
     if (data == nullptr || !data->hasUrls())
         return files;
-    for (const QUrl &url : data->urls())
-        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
-            files << url.toLocalFile();
+    for (const QUrl &url : data->urls()) {
+        if (!url.isLocalFile() || url.toLocalFile().isEmpty())
+            continue;
+        // The path's own bytes: toLocalFile would turn a name that is not UTF-8 into another one.
+        const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+        files << kiv::FileNameToQString(bytes.toStdString());
+    }
     return files;
 }
 

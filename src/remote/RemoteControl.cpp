@@ -8,11 +8,11 @@
 #include "layout/ColorTable.h"
 #include "layout/DocumentLayout.h"
 #include "platform/DataFiles.h"
+#include "platform/QtFileName.h"
 #include "remote/PipeCommandEvent.h"
 #include "remote/PipeServer.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QMdiArea>
 #include <QPointer>
 #include <cerrno>
@@ -188,8 +188,7 @@ void RemoteControl::OpenFile(const std::string &name)
     // The name is opened as a file, without the doubled "/" that marks an absolute path in a
     // message; the document reports a file it cannot read and leaves nothing behind.
     const std::string path = kiv::UndoubledPath(name);
-    editor_.OpenDocument(QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size()))),
-                         openReadOnly_);
+    editor_.OpenDocument(kiv::FileNameToQString(path), openReadOnly_);
 }
 
 void RemoteControl::SaveAllAndExit()

@@ -3,13 +3,16 @@
 #include "TempDir.h"
 #include "app/Editor.h"
 #include "document/Document.h"
+#include "edit/MleWindow.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QMdiArea>
 #include <QMimeData>
 #include <QUrl>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace
@@ -53,11 +56,27 @@ TEST(FileDropTest, DroppedFilesOpenAsOpenOpensThemAndOtherDragsAreRefused)
     EXPECT_EQ(editor.RecentFileList().At(0), two.toStdString());
     EXPECT_TRUE(prompter.asked.isEmpty());
 
+    // A name that is not UTF-8 opens the file of those very bytes.
+    const std::string latin = QFile::encodeName(dir.Path("")).toStdString() + "/r\xE9ponse.txt";
+    {
+        std::FILE *f = std::fopen(latin.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("merci\n", f);
+        std::fclose(f);
+    }
+    QMimeData latinFile;
+    latinFile.setUrls({QUrl("file://" + QString::fromLatin1(QByteArray::fromStdString(latin).toPercentEncoding("/")))});
+    EXPECT_TRUE(DragAndDrop(editor.Desktop()->viewport(), latinFile));
+    ASSERT_EQ(editor.Documents().size(), 3);
+    EXPECT_EQ(editor.Documents().back()->Mle()->AllText(), "merci\n");
+    editor.Documents().back()->Mle()->SetModified(false);
+    EXPECT_TRUE(prompter.asked.isEmpty());
+
     // A missing file is reported as Open reports it, and ends the drop there.
     QMimeData missing;
     missing.setUrls({QUrl::fromLocalFile(dir.Path("gone.txt")), QUrl::fromLocalFile(one)});
     EXPECT_TRUE(DragAndDrop(&editor, missing));
-    EXPECT_EQ(editor.Documents().size(), 2);
+    EXPECT_EQ(editor.Documents().size(), 3);
     ASSERT_EQ(prompter.asked.size(), 1);
     EXPECT_TRUE(prompter.asked[0].text.contains(dir.Path("gone.txt")))
         << prompter.asked[0].text.toStdString();

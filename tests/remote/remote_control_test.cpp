@@ -159,6 +159,32 @@ TEST_F(RemoteControlTest, FileNamesOpenReadOnlyBetweenRAndM)
     EXPECT_TRUE(output->Text().contains("Command: '" + QByteArray::fromStdString(Message(one)) + "'\n"));
 }
 
+// A name that is not UTF-8 comes through the pipe byte for byte: the document saves to that file.
+TEST_F(RemoteControlTest, ANameThatIsNotUtf8IsOpenedAndSavedByItsBytes)
+{
+    const std::string path = QFile::encodeName(dir.Path("")).toStdString() + "/lettre-\xE9t\xE9.txt";
+    {
+        std::FILE *f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("bonjour\n", f);
+        std::fclose(f);
+    }
+    Send({"/" + path});
+    ASSERT_EQ(editor->Documents().size(), 1);
+    Document *doc = editor->Documents().front();
+    EXPECT_EQ(doc->Mle()->AllText(), "bonjour\n");
+    doc->Mle()->SetCursorPosition(0);
+    doc->Mle()->AddString("Re: ");
+    Command(105);
+    std::FILE *f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    char buffer[64] = {};
+    const size_t got = std::fread(buffer, 1, sizeof buffer, f);
+    std::fclose(f);
+    EXPECT_EQ(std::string(buffer, got), "Re: bonjour\n");
+    EXPECT_TRUE(prompter.asked.isEmpty());
+}
+
 // Names are taken whole: only leading control characters are skipped.
 TEST_F(RemoteControlTest, FileNamesThatCannotBeOpenedShowTheErrorAndLeaveNoDocument)
 {
