@@ -7,6 +7,7 @@
 // whole input at once, so that the figures are those of a correct result. MB are 10^6 bytes.
 // Usage: bench_kivfmt [MEGABYTES [ROUNDS [SAVE-INPUT-AS]]]
 // (kivfmt from this program's directory, fmt from PATH)
+#include "RewrapWhole.h"
 #include "StreamText.h"
 #include "document/Utf8.h"
 #include "edit/TextTransform.h"
@@ -181,17 +182,6 @@ void PrintRuns(const Series &s, double mb)
     for (double t : s.cpu)
         std::printf(" %.1f", mb / t);
     std::printf("\n");
-}
-
-// The editor's rewrap of the whole input at once: what kivfmt must give.
-std::string RewrapWhole(const std::string &bytes, int width)
-{
-    kiv::StreamText input = kiv::DecodeStreamBytes(bytes, kiv::LineEnds::CrLf);
-    if (!kiv::TransformText(input.text, kiv::RewrapOperation, width, 4))
-        input.text.clear();
-    std::string out;
-    kiv::EncodeWithLfLineEnds(input.text, input.utf8, out);
-    return out;
 }
 
 // Whether kivfmt rewrap -w 78 on the file `input` (holding `text`) gives the whole-input result.

@@ -12,28 +12,25 @@ PY
 cp "$WORK/big.txt" "$WORK/copy.txt"
 mkdir "$WORK/data"
 
-KIVDATA="$WORK/data" "$KIV" "$WORK/big.txt" >"$WORK/out" 2>&1 &
-kiv=$!
-win=$(wait_for_window '^Kivet Editor v0\.99C - big\.txt$' 60)
-xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
-xdotool key ctrl+s
-xdotool key F3
-set +e
-wait_for_exit "$kiv" 120
-status=$?
-set -e
-[ "$status" -eq 0 ] || { echo "kiv ended with $status after Ctrl+S and F3"; cat "$WORK/out"; exit 1; }
-cmp "$WORK/big.txt" "$WORK/copy.txt" || { echo "the save did not give the file back byte for byte"; exit 1; }
+# Opens FILE, presses KEYS at once and waits for the program to end cleanly.
+open_press_and_wait() {
+    local file=$1
+    shift
+    KIVDATA="$WORK/data" "$KIV" "$WORK/$file" >"$WORK/out" 2>&1 &
+    local kiv=$!
+    local win
+    win=$(wait_for_window "^Kivet Editor v0\\.99C - ${file//./\\.}\$" 60)
+    xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+    xdotool key "$@"
+    set +e
+    wait_for_exit "$kiv" 120
+    local status=$?
+    set -e
+    [ "$status" -eq 0 ] || { echo "kiv ended with $status after $*"; cat "$WORK/out"; exit 1; }
+}
 
-KIVDATA="$WORK/data" "$KIV" "$WORK/copy.txt" >"$WORK/out" 2>&1 &
-kiv=$!
-win=$(wait_for_window '^Kivet Editor v0\.99C - copy\.txt$' 60)
-xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
-xdotool key F3
-set +e
-wait_for_exit "$kiv" 60
-status=$?
-set -e
-[ "$status" -eq 0 ] || { echo "kiv ended with $status after F3 while loading"; cat "$WORK/out"; exit 1; }
+open_press_and_wait big.txt ctrl+s F3
+cmp "$WORK/big.txt" "$WORK/copy.txt" || { echo "the save did not give the file back byte for byte"; exit 1; }
+open_press_and_wait copy.txt F3
 cmp "$WORK/big.txt" "$WORK/copy.txt" || { echo "Exit while loading changed the file"; exit 1; }
 echo "ok"

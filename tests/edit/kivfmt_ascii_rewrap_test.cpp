@@ -1,7 +1,7 @@
 // AsciiRewrap against the editor's rewrap on many short texts made of what the rewrap treats
 // specially, so that every rule meets every other at every width.
 #include "AsciiRewrap.h"
-#include "kivfmt_reference.h"
+#include "RewrapWhole.h"
 
 #include <gtest/gtest.h>
 

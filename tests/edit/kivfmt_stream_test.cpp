@@ -1,7 +1,8 @@
 // kivfmt rewrap a piece at a time (RewrapStream): the bytes out must be those of rewrapping the
 // whole input at once, as the editor does with a selection, however the input arrives.
 #include "RewrapStream.h"
-#include "kivfmt_reference.h"
+#include "RewrapWhole.h"
+#include "ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -185,15 +186,7 @@ class KivfmtStreamTest : public ::testing::TestWithParam<Case>
     void SetUp() override
     {
         std::signal(SIGPIPE, SIG_IGN); // a stream that stops early must fail the test, not end it
-        char dir[] = "/tmp/kivfmt_streamXXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        dir_ = dir;
-    }
-    void TearDown() override
-    {
-        for (const char *name : {"/in", "/out"})
-            std::remove((dir_ + name).c_str());
-        rmdir(dir_.c_str());
+        ASSERT_FALSE(dir_.empty());
     }
 
     // What RewrapStream writes for `input` arriving from `source` in reads of `chunkSize`.
@@ -233,7 +226,8 @@ class KivfmtStreamTest : public ::testing::TestWithParam<Case>
         return got;
     }
 
-    std::string dir_;
+    ScratchDir scratch_;
+    const std::string dir_ = scratch_.Path();
 };
 
 TEST_P(KivfmtStreamTest, GivesTheBytesOfTheWholeInputAtOnce)
@@ -292,19 +286,9 @@ ProgramRun RunKivfmt(const std::string &dir, const std::string &input, const std
 class KivfmtRewrapTest : public ::testing::Test
 {
   protected:
-    void SetUp() override
-    {
-        char dir[] = "/tmp/kivfmt_rewrapXXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        dir_ = dir;
-    }
-    void TearDown() override
-    {
-        for (const char *name : {"/in", "/out", "/err"})
-            std::remove((dir_ + name).c_str());
-        rmdir(dir_.c_str());
-    }
-    std::string dir_;
+    void SetUp() override { ASSERT_FALSE(dir_.empty()); }
+    ScratchDir scratch_;
+    const std::string dir_ = scratch_.Path();
 };
 
 TEST_F(KivfmtRewrapTest, TheProgramReadsAPipeOrAFileAsTheWholeInputAtOnce)

@@ -1,4 +1,6 @@
 // Runs the built kivfmt filter as a user would, on standard input.
+#include "ScratchDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -27,18 +29,7 @@ std::string ReadFile(const std::string &path)
 class KivfmtTest : public ::testing::Test
 {
   protected:
-    void SetUp() override
-    {
-        char dir[] = "/tmp/kivfmt_testXXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        dir_ = dir;
-    }
-    void TearDown() override
-    {
-        for (const char *name : {"/in", "/out", "/err"})
-            std::remove((dir_ + name).c_str());
-        rmdir(dir_.c_str());
-    }
+    void SetUp() override { ASSERT_FALSE(dir_.empty()); }
 
     // kivfmt with `args` (already quoted for the shell) on `input`.
     FilterRun Kivfmt(const std::string &args, const std::string &input)
@@ -54,7 +45,8 @@ class KivfmtTest : public ::testing::Test
         return run;
     }
 
-    std::string dir_;
+    ScratchDir scratch_;
+    const std::string dir_ = scratch_.Path();
 };
 
 TEST_F(KivfmtTest, AppliesTheEditorsOperations)

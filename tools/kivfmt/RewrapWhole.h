@@ -1,6 +1,6 @@
 #pragma once
 // The editor's rewrap of a whole input at once, as kivfmt did it before it streamed: the reference
-// that the streaming rewrap must match byte for byte.
+// that the streaming rewrap must match byte for byte, in the tests and in the benchmark.
 #include "StreamText.h"
 #include "edit/TextTransform.h"
 
