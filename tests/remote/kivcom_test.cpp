@@ -235,12 +235,18 @@ TEST_F(KivcomStartTest, StartsTheEditorBesideItWhenNoneServes)
     fs::copy_file(KIV_BIN_DIR "/kivcom_fake_editor", programDir + "/kiv");
     const auto result = RunProgram(programDir + "/kivcom", {"msg.txt"}, runtimeDir, base.Path());
     EXPECT_EQ(result.status, 0) << result.errors;
-    std::ifstream in(runtimeDir + "/fake_editor.log");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
     const std::vector<std::string> expected = {"args: /P /-", "/:" + std::to_string(getpid()),
                                                "/" + base.Path() + "/msg.txt", "/+", "reply 0"};
+    // The editor notes its reply after sending it, so kivcom may have ended before the note.
+    std::vector<std::string> lines;
+    for (int i = 0; i < 500 && lines != expected; ++i) {
+        if (i > 0)
+            usleep(10000);
+        std::ifstream in(runtimeDir + "/fake_editor.log");
+        lines.clear();
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+    }
     EXPECT_EQ(lines, expected);
 }
 
