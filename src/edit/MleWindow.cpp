@@ -174,10 +174,7 @@ int MleWindow::ReplaceText(int first, int last, const QString &text)
     FinishLoading();
     first = std::clamp(first, 0, GetNumChars());
     last = std::clamp(last, first, GetNumChars());
-    QTextCursor c(document());
-    c.setPosition(first);
-    c.setPosition(last, QTextCursor::KeepAnchor);
-    QString old = c.selectedText();
+    QString old = HeldText(first, last);
     old.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     const QString held = Held(text);
     // The common start and end stay as they are; neither cut splits a surrogate pair.
@@ -192,6 +189,7 @@ int MleWindow::ReplaceText(int first, int last, const QString &text)
         ++tail;
     if (tail > 0 && tail < shorter - head && held[held.size() - tail].isLowSurrogate())
         --tail;
+    QTextCursor c(document());
     c.beginEditBlock();
     c.setPosition(first + static_cast<int>(head));
     c.setPosition(last - static_cast<int>(tail), QTextCursor::KeepAnchor);
@@ -232,18 +230,7 @@ QString MleWindow::Export(int &p, int maxChars, Format format) const
 {
     const_cast<MleWindow *>(this)->FinishLoading();
     const int end = std::min(GetNumChars(), p + maxChars);
-    const int start = std::clamp(p, 0, end);
-    // Both are the held characters with U+2029 between blocks. selectedText walks the document
-    // piece by piece; the raw text is one copy, several times faster, but always of all of it.
-    QString text;
-    if (end - start > GetNumChars() / 4) {
-        text = document()->toRawText().sliced(start, end - start);
-    } else {
-        QTextCursor c(document());
-        c.setPosition(start);
-        c.setPosition(end, QTextCursor::KeepAnchor);
-        text = c.selectedText();
-    }
+    QString text = HeldText(std::clamp(p, 0, end), end);
     p = end;
     if (format == Format::Lf) {
         standIns_.ReleaseLines(reinterpret_cast<char16_t *>(text.data()), static_cast<size_t>(text.size()));
@@ -262,6 +249,18 @@ QString MleWindow::Export(int &p, int maxChars, Format format) const
         }
     }
     return Released(std::move(out));
+}
+
+QString MleWindow::HeldText(int first, int last) const
+{
+    // selectedText walks the document piece by piece; the raw text is one copy, several times
+    // faster, but always of all of it.
+    if (last - first > GetNumChars() / 4)
+        return document()->toRawText().sliced(first, last - first);
+    QTextCursor c(document());
+    c.setPosition(first);
+    c.setPosition(last, QTextCursor::KeepAnchor);
+    return c.selectedText();
 }
 
 QString MleWindow::AllText() const

@@ -115,6 +115,8 @@ class MleWindow : public QPlainTextEdit
     // Text on its way in: held characters become stand-ins. On its way out: the reverse.
     QString Held(QString text) const;
     QString Released(QString text) const;
+    // first..last as the control holds it: stand-ins as they are, U+2029 between lines.
+    QString HeldText(int first, int last) const;
 
     void Load(TextLoader::Source source);
     void AppendLoaded(QString piece);

@@ -22,11 +22,7 @@ open_press_and_wait() {
     win=$(wait_for_window "^Kivet Editor v0\\.99C - ${file//./\\.}\$" 60)
     xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
     xdotool key "$@"
-    set +e
-    wait_for_exit "$kiv" 120
-    local status=$?
-    set -e
-    [ "$status" -eq 0 ] || { echo "kiv ended with $status after $*"; cat "$WORK/out"; exit 1; }
+    expect_exit "$kiv" 120
 }
 
 open_press_and_wait big.txt ctrl+s F3

@@ -17,12 +17,7 @@ save_unchanged() {
   xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
   xdotool key ctrl+s
   sleep 0.5
-  xdotool key F3
-  set +e
-  wait_for_exit "$kiv" 30
-  local status=$?
-  set -e
-  [ "$status" -eq 0 ] || { echo "kiv ended with $status"; cat "$WORK/out"; exit 1; }
+  exit_with_f3 "$win" "$kiv"
 }
 
 cases=(

@@ -61,11 +61,7 @@ xdotool key ctrl+Tab
 sleep 0.3
 xdotool search --onlyvisible --name '^Kivet Editor v0\.99C - mail\.txt$' >/dev/null || fail "Ctrl+Tab switched documents"
 xdotool key alt+x
-set +e
-wait_for_exit "$kiv" 30
-status=$?
-set -e
-[ "$status" -eq 0 ] || fail "kiv ended with $status"
+expect_exit "$kiv"
 cmp -s "$WORK/mail.txt" <(printf '    text\n') || fail "mail.txt is $(od -c "$WORK/mail.txt" | head -3)"
 cmp -s "$WORK/other.txt" <(printf 'other\n') || fail "other.txt changed"
 echo "ok"

@@ -88,9 +88,5 @@ printf 'Hello\r\n' >"$WORK/two.txt"
 edit 2 "Terminal" "$WORK/two.txt" sh -c '"$0" "$1"; status=$?; exit $status' "$KIVCOM" "$WORK/two.txt"
 
 "$KIVCOM" --send /X || fail "kivcom --send /X failed"
-set +e
-wait_for_exit "$kiv" 30
-status=$?
-set -e
-[ "$status" -eq 0 ] || fail "the editor ended with $status"
+expect_exit "$kiv"
 echo "ok"

@@ -14,11 +14,7 @@ maximized() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q '_NET_WM_STATE_
 # quit PID OUTPUT: F3 ends the editor cleanly, and no KIV.INI is left in the current directory.
 quit() {
   xdotool key F3
-  set +e
-  wait_for_exit "$1" 30
-  local status=$?
-  set -e
-  [ "$status" -eq 0 ] || { echo "kiv ended with $status"; cat "$2"; exit 1; }
+  expect_exit "$1" 30 "$2"
   [ ! -e KIV.INI ] || { echo "KIV.INI was left in the current directory"; exit 1; }
 }
 

@@ -49,12 +49,7 @@ for _ in $(seq 100); do
   grep -q '^The quick' "$WORK/spell.txt" && break
   sleep 0.1
 done
-xdotool key F3
-set +e
-wait_for_exit "$kiv" 30
-status=$?
-set -e
-[ "$status" -eq 0 ] || fail "kiv ended with $status"
+exit_with_f3 "$win" "$kiv"
 cmp -s "$WORK/spell.txt" <(printf 'The quick brown fox.\n> Teh quoted adress\nSend the address.\nZorp, zorp!\n') ||
   fail "the file does not hold the corrections"
 echo "ok"

@@ -13,13 +13,7 @@ xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
 # Ctrl+C closes the top document (it does not copy): the other one comes to the top.
 xdotool key ctrl+c
 win=$(wait_for_window '^Kivet Editor v0\.99C - one\.txt$' 30)
-xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
-xdotool key F3
-set +e
-wait_for_exit "$kiv" 30
-status=$?
-set -e
-[ "$status" -eq 0 ] || { echo "kiv ended with $status"; cat "$WORK/out"; exit 1; }
+exit_with_f3 "$win" "$kiv"
 cmp -s "$WORK/one.txt" <(printf 'first\r\n') || { echo "one.txt changed"; exit 1; }
 grep -q 'DOC1' "$WORK/data/KIV.INI" || { echo "recent files not stored"; exit 1; }
 echo "ok"

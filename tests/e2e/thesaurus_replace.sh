@@ -31,12 +31,7 @@ xdotool search --onlyvisible --name '^Suggested Synonyms' >/dev/null 2>&1 && fai
 xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
 xdotool key ctrl+s
 sleep 1
-xdotool key F3
-set +e
-wait_for_exit "$kiv" 30
-status=$?
-set -e
-[ "$status" -eq 0 ] || fail "kiv ended with $status"
+exit_with_f3 "$win" "$kiv"
 text=$(cat "$WORK/note.txt")
 [[ "$text" =~ ^I\ feel\ (.+)\ today$ ]] || fail "the file holds '$text'"
 chosen=${BASH_REMATCH[1]}

@@ -52,15 +52,24 @@ wait_for_exit() {
   return 124
 }
 
-# exit_with_f3 WINDOW PID: F3 in the editor's window; the editor must end with status 0 (fail()
-# comes from the calling script).
+# expect_exit PID [SECONDS [OUTPUT]]: the background editor must end, with status 0; otherwise the
+# test fails and shows the editor's output (OUTPUT, or $WORK/out when there is one).
+expect_exit() {
+  local status
+  set +e
+  wait_for_exit "$1" "${2:-30}"
+  status=$?
+  set -e
+  [ "$status" -eq 0 ] && return 0
+  echo "FAIL: kiv ended with $status"
+  local output=${3:-$WORK/out}
+  [ -f "$output" ] && cat "$output"
+  exit 1
+}
+
+# exit_with_f3 WINDOW PID: F3 in the editor's window; the editor must end with status 0.
 exit_with_f3() {
   xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
   xdotool key F3
-  local status
-  set +e
-  wait_for_exit "$2" 30
-  status=$?
-  set -e
-  [ "$status" -eq 0 ] || fail "kiv ended with $status"
+  expect_exit "$2"
 }

@@ -14,6 +14,16 @@ namespace
 
 constexpr int32_t White = -2, Black = -1, Blue = 1, Green = 4, DarkGrey = 8, DarkBlue = 9;
 
+// Clicks the green cell of a form run by ColorForm::Run, once it is laid out and drawn as the user
+// sees it; answers the grid.
+QTableWidget *ClickGreen(ColorForm &form)
+{
+    QApplication::processEvents();
+    auto *grid = form.findChild<QTableWidget *>("501");
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 5)).center());
+    return grid;
+}
+
 class ColorFormTest : public ::testing::Test
 {
   protected:
@@ -82,11 +92,8 @@ TEST_F(ColorFormTest, ADoubleClickChoosesAndEndsAsOk)
 {
     int32_t foreground = Black, background = White;
     ColorForm::answer = [](ColorForm &form) {
-        QApplication::processEvents(); // the form is laid out and drawn before the user clicks
-        auto *grid = form.findChild<QTableWidget *>("501");
         // A real double click is a click and then a double-click event on the same cell.
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                          grid->visualItemRect(grid->item(0, 5)).center());
+        QTableWidget *grid = ClickGreen(form);
         QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
                            grid->visualItemRect(grid->item(0, 5)).center());
     };
@@ -113,10 +120,7 @@ TEST_F(ColorFormTest, CancelLeavesTheColoursAlone)
 {
     int32_t foreground = Black, background = White;
     ColorForm::answer = [](ColorForm &form) {
-        QApplication::processEvents(); // the form is laid out and drawn before the user clicks
-        auto *grid = form.findChild<QTableWidget *>("501");
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                          grid->visualItemRect(grid->item(0, 5)).center());
+        ClickGreen(form);
         EXPECT_EQ(form.Foreground(), Green);
         QTest::keyClick(&form, Qt::Key_Escape);
     };
