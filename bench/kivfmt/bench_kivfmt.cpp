@@ -9,9 +9,9 @@
 // (kivfmt from this program's directory, fmt from PATH)
 #include "RewrapWhole.h"
 #include "StreamText.h"
-#include "document/Utf8.h"
 #include "edit/TextTransform.h"
 #include "platform/DataFiles.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <chrono>

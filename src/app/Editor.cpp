@@ -1,11 +1,9 @@
 #include "app/Editor.h"
 
-#include "app/AcceleratorTable.h"
 #include "app/CommandEvent.h"
 #include "app/FileDrop.h"
 #include "app/MainMenu.h"
 #include "app/MenuTable.h"
-#include "app/Prompter.h"
 #include "chrome/StatusBar.h"
 #include "chrome/ToolBar.h"
 #include "document/Document.h"
@@ -14,7 +12,6 @@
 #include "edit/MleWindow.h"
 #include "edit/TextCommands.h"
 #include "layout/AppearanceCommands.h"
-#include "layout/ColorTable.h"
 #include "layout/DocumentLayout.h"
 #include "layout/QtFonts.h"
 #include "platform/DataFiles.h"
@@ -24,6 +21,9 @@
 #include "remote/RemoteControl.h"
 #include "spell/SpellCheck.h"
 #include "thesaurus/SynonymLookup.h"
+#include "ui/AcceleratorTable.h"
+#include "ui/ColorTable.h"
+#include "ui/Prompter.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -129,7 +129,7 @@ Editor::Editor(const QString &settingsPath) : ini_(std::make_unique<wIni>(settin
     if (!placementRestored_)
         resize(800, 600);
 
-    remote_ = new RemoteControl(*this);
+    remote_ = new RemoteControl(*this, *layout_);
     new FileDrop(*this);
     text_ = new TextCommands(*this);
     print_ = std::make_unique<PrintCommand>(*this);
@@ -168,29 +168,29 @@ void Editor::ReadSettings()
     toolBarLocation_ = ini_->Get(Settings::TBLOC);
     viewMode_ = ini_->Get(Settings::VIEWMODE);
     statusBar_->setVisible(viewMode_ & 4);
-    textColor_ = ini_->Get(Settings::FCOLOR);
-    backgroundColor_ = ini_->Get(Settings::BCOLOR);
-    wordWrap_ = ini_->Get(Settings::WWRAP) != 0;
-    tileMode_ = ini_->Get(Settings::TILEMODE);
-    tabStop_ = ini_->Get(Settings::TABS);
-    if (!FontFromStoredRecord(ini_->GetData(Settings::WFONT), documentFont_))
-        documentFont_ = FontForStandard(kiv::StandardFontFor(0));
+    defaults_.textColor = ini_->Get(Settings::FCOLOR);
+    defaults_.backgroundColor = ini_->Get(Settings::BCOLOR);
+    defaults_.wordWrap = ini_->Get(Settings::WWRAP) != 0;
+    layout_->SetTileMode(ini_->Get(Settings::TILEMODE));
+    defaults_.tabStop = ini_->Get(Settings::TABS);
+    if (!FontFromStoredRecord(ini_->GetData(Settings::WFONT), defaults_.font))
+        defaults_.font = FontForStandard(kiv::StandardFontFor(0));
     applyToSelected_ = false;
-    wrapAt_ = ini_->Get(Settings::WRAPAT);
-    indent_ = ini_->Get(Settings::INDENT);
+    text_->SetWrapAt(ini_->Get(Settings::WRAPAT));
+    text_->SetIndent(ini_->Get(Settings::INDENT));
     menu_->RefreshChecks();
 }
 
 void Editor::SetDefaultColors(const std::string &value)
 {
     const kiv::ColorPair pair = kiv::ColorsFromSwitch(value);
-    textColor_ = pair.text;
-    backgroundColor_ = pair.background;
+    defaults_.textColor = pair.text;
+    defaults_.backgroundColor = pair.background;
 }
 
 void Editor::SetDefaultFont(long number)
 {
-    documentFont_ = FontForStandard(kiv::StandardFontFor(number));
+    defaults_.font = FontForStandard(kiv::StandardFontFor(number));
 }
 
 // ---- documents ----
@@ -210,8 +210,21 @@ QList<Document *> Editor::Documents() const
     return docs;
 }
 
+MleWindow *Editor::TopEdit() const
+{
+    Document *doc = TopDocument();
+    return doc ? doc->Mle() : nullptr;
+}
+
+MleWindow *Editor::PreviousEdit() const
+{
+    return previous_ ? previous_->Mle() : nullptr;
+}
+
 void Editor::ForgetDocument(Document *doc)
 {
+    // The documents left behind move nobody until they are tiled again.
+    DocumentLayout::Suspend();
     if (current_ == doc)
         current_ = nullptr;
     if (previous_ == doc)
@@ -245,6 +258,72 @@ void Editor::OnSubWindowActivated(QMdiSubWindow *window)
         previous_ = current_;
         current_ = doc;
     }
+}
+
+void Editor::DocumentRenamed(Document &doc)
+{
+    RefreshCaption(&doc);
+    AddRecentFile(doc.FileName());
+}
+
+void Editor::FrameChanged(Document &doc)
+{
+    layout_->FrameChanged(doc);
+}
+
+void Editor::FrameShown(Document &doc)
+{
+    layout_->FrameShown(doc);
+}
+
+bool Editor::SashEvent(Document &doc, QEvent *event)
+{
+    return layout_->SashEvent(doc, event);
+}
+
+int Editor::TileMode() const
+{
+    return layout_->TileMode();
+}
+
+void Editor::SetTileMode(int mode)
+{
+    layout_->SetTileMode(mode);
+}
+
+QString &Editor::SearchText()
+{
+    return text_->SearchText();
+}
+
+QString &Editor::ReplaceText()
+{
+    return text_->ReplaceText();
+}
+
+bool &Editor::CaseSensitive()
+{
+    return text_->CaseSensitive();
+}
+
+int Editor::WrapAt() const
+{
+    return text_->WrapAt();
+}
+
+void Editor::SetWrapAt(int width)
+{
+    text_->SetWrapAt(width);
+}
+
+int Editor::Indent() const
+{
+    return text_->Indent();
+}
+
+void Editor::SetIndent(int indent)
+{
+    text_->SetIndent(indent);
 }
 
 void Editor::RefreshCaption(Document *active)
@@ -501,10 +580,10 @@ void Editor::CmdToolBarLocation(int command)
 
 void Editor::CmdWordWrap(int)
 {
-    wordWrap_ = !wordWrap_;
+    defaults_.wordWrap = !defaults_.wordWrap;
     for (Document *doc : Documents())
-        doc->Mle()->SetWrap(wordWrap_);
-    ini_->Set(kiv::Settings::WWRAP, wordWrap_ ? 1 : 0);
+        doc->Mle()->SetWrap(defaults_.wordWrap);
+    ini_->Set(kiv::Settings::WWRAP, defaults_.wordWrap ? 1 : 0);
 }
 
 void Editor::CmdNextDocument(int)
@@ -538,7 +617,8 @@ void Editor::CmdSymbol(int)
 
 void Editor::CmdInsertField(int command)
 {
-    text_->InsertField(command - kiv::FirstFieldCommand);
+    if (Document *doc = TopDocument())
+        text_->InsertField(doc->Fields(), command - kiv::FirstFieldCommand);
 }
 
 void Editor::CmdInsertDateTime(int command)

@@ -2,8 +2,10 @@
 // The main window: menus, accelerators, status bar, the desktop holding the documents, the
 // defaults every new document takes, and the dispatch of command numbers.
 #include "app/RecentFiles.h"
-#include "app/wIni.h"
 #include "document/Document.h"
+#include "ui/DocumentDefaults.h"
+#include "ui/Workspace.h"
+#include "ui/wIni.h"
 
 #include <QFont>
 #include <QMainWindow>
@@ -25,7 +27,7 @@ class DocumentLayout;
 class PrintCommand;
 class AppearanceCommands;
 
-class Editor final : public QMainWindow
+class Editor final : public QMainWindow, public Workspace
 {
     Q_OBJECT
   public:
@@ -41,39 +43,49 @@ class Editor final : public QMainWindow
     // Lets tests follow keys and items to the commands they reach.
     std::function<bool(int command)> commandWatcher;
 
-    QMdiArea *Desktop() const { return desktop_; }
-    StatusBar *StatusBarWidget() const { return statusBar_; }
+    // What the subsystems use of the main window.
+    QWidget &Window() override { return *this; }
+    QMdiArea *Desktop() const override { return desktop_; }
+    StatusBar *StatusBarWidget() const override { return statusBar_; }
+    wIni &Settings() override { return *ini_; }
+    int ViewMode() const override { return viewMode_; }
+    QList<Document *> Documents() const override;
+    Document *TopDocument() const override;
+    Document *PreviousDocument() const override { return previous_; }
+    MleWindow *TopEdit() const override;
+    MleWindow *PreviousEdit() const override;
+    Document *OpenDocument(const QString &path, bool readOnly) override;
+    int TileDocuments() override;
+    bool SaveAllAndCloseDocuments() override;
+    void PostQuit() override;
+    DocumentDefaults &Defaults() override { return defaults_; }
+    void SetDefaultColors(const std::string &value) override;
+    void SetDefaultFont(long number) override;
+    void ForgetDocument(Document *doc) override;
+    void DocumentRenamed(Document &doc) override;
+    void FrameChanged(Document &doc) override;
+    void FrameShown(Document &doc) override;
+    bool SashEvent(Document &doc, QEvent *event) override;
+
     ToolBar *ToolBarWidget() const { return toolBar_; }
-    wIni &Settings() { return *ini_; }
-    Document *TopDocument() const;
-    // Every document in creation order.
-    QList<Document *> Documents() const;
     Document *CurrentDocument() const { return current_; }
-    Document *PreviousDocument() const { return previous_; }
-    void ForgetDocument(Document *doc);
-
     Document *NewDocument();
-    // Opens a file in a new document; null (and nothing left behind) when it cannot be read.
-    Document *OpenDocument(const QString &path, bool readOnly);
 
-    int TextColor() const { return textColor_; }
-    int BackgroundColor() const { return backgroundColor_; }
-    const QFont &DocumentFont() const { return documentFont_; }
-    int TabStop() const { return tabStop_; }
-    bool WordWrap() const { return wordWrap_; }
-    int ViewMode() const { return viewMode_; }
-    int TileMode() const { return tileMode_; }
+    int TextColor() const { return defaults_.textColor; }
+    int BackgroundColor() const { return defaults_.backgroundColor; }
+    const QFont &DocumentFont() const { return defaults_.font; }
+    int TabStop() const { return defaults_.tabStop; }
+    bool WordWrap() const { return defaults_.wordWrap; }
+    int TileMode() const;
     int ToolBarLocation() const { return toolBarLocation_; }
-    void SetDefaultColors(const std::string &value);
-    void SetDefaultFont(long number);
     // The defaults the appearance commands choose: colour values, a font, a tab stop in pixels.
     void SetDefaultColorValues(int text, int background)
     {
-        textColor_ = text;
-        backgroundColor_ = background;
+        defaults_.textColor = text;
+        defaults_.backgroundColor = background;
     }
-    void SetDocumentFont(const QFont &font) { documentFont_ = font; }
-    void SetTabStop(int pixels) { tabStop_ = pixels; }
+    void SetDocumentFont(const QFont &font) { defaults_.font = font; }
+    void SetTabStop(int pixels) { defaults_.tabStop = pixels; }
 
     void AddRecentFile(const QString &path);
     void PromoteRecentFile(int slot);
@@ -83,28 +95,24 @@ class Editor final : public QMainWindow
     // The main window's caption with the active document's caption after " - ".
     void RefreshCaption(Document *active);
 
-    // Tiles the documents in the tile mode; 0 when none is open.
-    int TileDocuments();
     DocumentLayout &Layout() { return *layout_; }
     // Serves the command pipe (/P).
     void StartPipe();
     // Carries out a command after the current one has ended.
     void PostCommand(int command);
-    void SetTileMode(int mode) { tileMode_ = mode; }
+    void SetTileMode(int mode);
     RemoteControl &Remote() { return *remote_; }
     PrintCommand &Printing() { return *print_; }
 
-    // The search state and the paragraph settings that the text commands share.
-    QString &SearchText() { return searchText_; }
-    QString &ReplaceText() { return replaceText_; }
-    bool &CaseSensitive() { return caseSensitive_; }
-    int WrapAt() const { return wrapAt_; }
-    void SetWrapAt(int width) { wrapAt_ = width; }
-    int Indent() const { return indent_; }
-    void SetIndent(int indent) { indent_ = indent; }
+    // The search state and the paragraph settings, kept by the text commands.
+    QString &SearchText();
+    QString &ReplaceText();
+    bool &CaseSensitive();
+    int WrapAt() const;
+    void SetWrapAt(int width);
+    int Indent() const;
+    void SetIndent(int indent);
     bool CloseAllDocuments();
-    bool SaveAllAndCloseDocuments();
-    void PostQuit();
     bool QuitPosted() const { return quitPosted_; }
 
     // The menu action of a command number (null when the menus hold none).
@@ -197,19 +205,9 @@ class Editor final : public QMainWindow
     ToolBar *toolBar_ = nullptr;
 
     QString caption_;
-    int textColor_ = 0;
-    int backgroundColor_ = 0;
-    QFont documentFont_;
-    int tabStop_ = 64;
-    QString searchText_;
-    QString replaceText_;
-    bool caseSensitive_ = false;
-    bool wordWrap_ = true;
-    int tileMode_ = 2;
+    DocumentDefaults defaults_;
     int viewMode_ = 15;
     int toolBarLocation_ = 2;
-    int wrapAt_ = 78;
-    int indent_ = 4;
     bool applyToSelected_ = false;
     QPointer<Document> current_;
     QPointer<Document> previous_;

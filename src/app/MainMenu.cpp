@@ -2,11 +2,11 @@
 
 #include "app/Editor.h"
 #include "app/MenuTable.h"
-#include "document/TextFile.h"
 #include "edit/DateTimeFormat.h"
 #include "edit/LocaleSeparators.h"
 #include "edit/MleWindow.h"
 #include "platform/QtFileName.h"
+#include "platform/TextFile.h"
 
 #include <QApplication>
 #include <QClipboard>

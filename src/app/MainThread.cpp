@@ -2,34 +2,19 @@
 
 #include "app/CommandLine.h"
 #include "app/Editor.h"
-#include "app/Prompter.h"
 #include "document/Document.h"
-#include "document/TextFile.h"
 #include "edit/MleWindow.h"
-#include "layout/ColorTable.h"
 #include "layout/DocumentLayout.h"
 #include "platform/DataFiles.h"
 #include "platform/QtFileName.h"
+#include "platform/TextFile.h"
+#include "remote/RemoteControl.h"
+#include "ui/ColorTable.h"
+#include "ui/Prompter.h"
 
 #include <QApplication>
 
 #include <algorithm>
-
-namespace
-{
-std::string programDirectory;
-bool startVisible = true;
-} // namespace
-
-const std::string &MainThread::ProgramDirectory()
-{
-    return programDirectory;
-}
-
-bool MainThread::StartVisible()
-{
-    return startVisible;
-}
 
 int MainThread::Start()
 {
@@ -38,8 +23,8 @@ int MainThread::Start()
     const auto override = kiv::SettingsFileOverride(args);
 
     auto *editor = new Editor(kiv::FileNameToQString(kiv::SettingsFilePath(override)));
-    programDirectory = kiv::ProgramDirectory();
-    startVisible = true;
+    kiv::RecordProgramDirectory(kiv::ProgramDirectory());
+    bool startVisible = true;
 
     if (args.empty()) {
         editor->show();
@@ -61,6 +46,7 @@ int MainThread::Start()
             switch (arg.kind) {
             case Kind::HiddenStart:
                 startVisible = false;
+                editor->Remote().SetStartVisible(false);
                 editor->hide();
                 break;
             case Kind::Colors:

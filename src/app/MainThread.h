@@ -12,11 +12,6 @@ class MainThread
     // Runs the whole program; the exit code, always 0.
     int Start();
 
-    // Process-wide state set up here.
-    static const std::string &ProgramDirectory();
-    // Cleared by the hidden-start switch; read when a remote edit ends.
-    static bool StartVisible();
-
   private:
     std::vector<std::string> arguments_; // without the program name
 };

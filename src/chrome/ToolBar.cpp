@@ -2,7 +2,7 @@
 
 #include "chrome/HintTable.h"
 #include "chrome/ToolBarTable.h"
-#include "layout/ColorTable.h"
+#include "ui/ColorTable.h"
 
 #include <QEvent>
 #include <QMainWindow>

@@ -1,13 +1,14 @@
 #include "document/Document.h"
 
-#include "app/Editor.h"
-#include "app/Prompter.h"
-#include "app/SettingsKeys.h"
-#include "document/FileExistsForm.h"
 #include "edit/MleWindow.h"
-#include "layout/DocumentLayout.h"
 #include "platform/AtomicFile.h"
 #include "platform/QtFileName.h"
+#include "ui/DocumentDefaults.h"
+#include "ui/FileExistsForm.h"
+#include "ui/Prompter.h"
+#include "ui/SettingsKeys.h"
+#include "ui/Workspace.h"
+#include "ui/wIni.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -68,8 +69,8 @@ QString OpenErrorText(int code, const QString &path)
 
 } // namespace
 
-Document::Document(Editor *editor, bool horizontalScrollBar)
-    : QMdiSubWindow(nullptr), editor_(editor), mle_(new MleWindow(this))
+Document::Document(Workspace *workspace, bool horizontalScrollBar)
+    : QMdiSubWindow(nullptr), workspace_(workspace), mle_(new MleWindow(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(QApplication::windowIcon());
@@ -77,7 +78,7 @@ Document::Document(Editor *editor, bool horizontalScrollBar)
     setOption(QMdiSubWindow::RubberBandResize);
     setOption(QMdiSubWindow::RubberBandMove);
     mle_->setHorizontalScrollBarPolicy(horizontalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    mle_->SetStatusBar(editor->StatusBarWidget());
+    mle_->SetStatusBar(workspace->StatusBarWidget());
     setWidget(mle_);
     // The main window's accelerators alone decide what keys do: the system menu's own keys
     // (Ctrl+W and Ctrl+F4 for Close) would make Ctrl+W, Write to file, ambiguous.
@@ -87,25 +88,24 @@ Document::Document(Editor *editor, bool horizontalScrollBar)
 
 Document::~Document()
 {
-    // The documents left behind move nobody until they are tiled again.
-    DocumentLayout::Suspend();
-    editor_->ForgetDocument(this);
+    workspace_->ForgetDocument(this);
 }
 
 void Document::ApplyEditorDefaults()
 {
-    mle_->SetForeground(editor_->TextColor());
-    mle_->SetBackground(editor_->BackgroundColor());
-    mle_->SetFont(editor_->DocumentFont());
-    mle_->SetTabStop(editor_->TabStop());
-    mle_->SetWrap(editor_->WordWrap());
+    const DocumentDefaults &defaults = workspace_->Defaults();
+    mle_->SetForeground(defaults.textColor);
+    mle_->SetBackground(defaults.backgroundColor);
+    mle_->SetFont(defaults.font);
+    mle_->SetTabStop(defaults.tabStop);
+    mle_->SetWrap(defaults.wordWrap);
 }
 
 void Document::PlaceAndShow(bool untitled)
 {
     // Only a document that opened joins the desktop: a failed one never shows up in its list.
-    editor_->Desktop()->addSubWindow(this);
-    const QSize area = editor_->Desktop()->size();
+    workspace_->Desktop()->addSubWindow(this);
+    const QSize area = workspace_->Desktop()->size();
     resize(area.width() / 2, area.height() / 2);
     if (untitled)
         move(5, 5);
@@ -116,9 +116,9 @@ void Document::PlaceAndShow(bool untitled)
     mle_->setFocus();
 }
 
-Document *Document::CreateUntitled(Editor *editor, bool horizontalScrollBar)
+Document *Document::CreateUntitled(Workspace *workspace, bool horizontalScrollBar)
 {
-    auto *doc = new Document(editor, horizontalScrollBar);
+    auto *doc = new Document(workspace, horizontalScrollBar);
     doc->fileName_ = QStringLiteral("Untitled #%1").arg(++untitledCounter);
     doc->setWindowTitle(doc->fileName_);
     doc->untitled_ = true;
@@ -128,9 +128,9 @@ Document *Document::CreateUntitled(Editor *editor, bool horizontalScrollBar)
     return doc;
 }
 
-Document *Document::Open(Editor *editor, const QString &path, bool readOnly, bool horizontalScrollBar)
+Document *Document::Open(Workspace *workspace, const QString &path, bool readOnly, bool horizontalScrollBar)
 {
-    auto *doc = new Document(editor, horizontalScrollBar);
+    auto *doc = new Document(workspace, horizontalScrollBar);
     doc->readOnlyView_ = readOnly;
     doc->setWindowTitle(QFileInfo(path).fileName() + (readOnly ? QStringLiteral(" (Read Only)") : QString()));
     doc->fileName_ = path;
@@ -138,7 +138,7 @@ Document *Document::Open(Editor *editor, const QString &path, bool readOnly, boo
     std::string bytes;
     if (const int code = kiv::ReadWholeFile(LocalPath(path), bytes); code != 0) {
         // The document is never shown, so the main window owns the message and centres it.
-        Prompter::FileError(editor, OpenErrorText(code, path));
+        Prompter::FileError(&workspace->Window(), OpenErrorText(code, path));
         doc->fileName_.clear();
         return doc;
     }
@@ -271,8 +271,7 @@ int Document::SaveAs()
         return 0;
     }
     setWindowTitle(fileName_);
-    editor_->RefreshCaption(this);
-    editor_->AddRecentFile(fileName_);
+    workspace_->DocumentRenamed(*this);
     return 1;
 }
 
@@ -311,7 +310,7 @@ int Document::WriteToFile()
     int separator = 0;
     bool append = false;
     if (kiv::FileExists(LocalPath(chosen))) {
-        wIni &ini = editor_->Settings();
+        wIni &ini = workspace_->Settings();
         separator = ini.Get(kiv::Settings::SEPARATOR);
         const int button = Prompter::Current().FileExists(this, separator);
         if (button != FileExistsForm::Append && button != FileExistsForm::Overwrite)
@@ -342,23 +341,23 @@ void Document::closeEvent(QCloseEvent *event)
 void Document::moveEvent(QMoveEvent *event)
 {
     QMdiSubWindow::moveEvent(event);
-    editor_->Layout().FrameChanged(*this);
+    workspace_->FrameChanged(*this);
 }
 
 void Document::resizeEvent(QResizeEvent *event)
 {
     QMdiSubWindow::resizeEvent(event);
-    editor_->Layout().FrameChanged(*this);
+    workspace_->FrameChanged(*this);
 }
 
 void Document::showEvent(QShowEvent *event)
 {
     QMdiSubWindow::showEvent(event);
-    editor_->Layout().FrameShown(*this);
+    workspace_->FrameShown(*this);
 }
 
 void Document::customEvent(QEvent *event)
 {
-    if (!editor_->Layout().SashEvent(*this, event))
+    if (!workspace_->SashEvent(*this, event))
         QMdiSubWindow::customEvent(event);
 }

@@ -1,13 +1,13 @@
 #pragma once
 // One open text: a window inside the main window's desktop holding one edit control.
-#include "document/TextFile.h"
-#include "layout/SashRecord.h"
+#include "document/SashRecord.h"
 #include "platform/AtomicFile.h"
+#include "platform/TextFile.h"
 
 #include <QMdiSubWindow>
 #include <QStringList>
 
-class Editor;
+class Workspace;
 class MleWindow;
 
 class Document final : public QMdiSubWindow
@@ -15,10 +15,10 @@ class Document final : public QMdiSubWindow
     Q_OBJECT
   public:
     // A new, empty, untitled document ("Untitled #n").
-    static Document *CreateUntitled(Editor *editor, bool horizontalScrollBar);
+    static Document *CreateUntitled(Workspace *workspace, bool horizontalScrollBar);
     // A document for the file. When the file cannot be read the error has been shown, FileName()
     // is empty, and the caller destroys the document.
-    static Document *Open(Editor *editor, const QString &path, bool readOnly, bool horizontalScrollBar);
+    static Document *Open(Workspace *workspace, const QString &path, bool readOnly, bool horizontalScrollBar);
     ~Document() override;
 
     int InsertFile(const QString &path);
@@ -54,7 +54,7 @@ class Document final : public QMdiSubWindow
     void customEvent(QEvent *event) override;
 
   private:
-    Document(Editor *editor, bool horizontalScrollBar);
+    Document(Workspace *workspace, bool horizontalScrollBar);
     void ApplyEditorDefaults();
     void PlaceAndShow(bool untitled);
     std::string EncodedText(const QString &text);
@@ -62,7 +62,7 @@ class Document final : public QMdiSubWindow
     // Writes the text to the document's file; the answer as Save's.
     int Write(bool followLink);
 
-    Editor *editor_;
+    Workspace *workspace_;
     MleWindow *mle_;
     QStringList fields_;
     bool dirty_ = false;

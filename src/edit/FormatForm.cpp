@@ -1,12 +1,12 @@
 #include "edit/FormatForm.h"
 
-#include "app/DialogButton.h"
-#include "app/Prompter.h"
-#include "app/SettingsKeys.h"
-#include "app/wIni.h"
 #include "edit/MleWindow.h"
 #include "edit/TextCommands.h"
 #include "edit/TextTransform.h"
+#include "ui/DialogButton.h"
+#include "ui/Prompter.h"
+#include "ui/SettingsKeys.h"
+#include "ui/wIni.h"
 
 #include <QComboBox>
 #include <QFormLayout>

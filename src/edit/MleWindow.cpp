@@ -1,9 +1,9 @@
 #include "edit/MleWindow.h"
 
-#include "app/AcceleratorTable.h"
 #include "chrome/StatusBar.h"
 #include "edit/TextLoader.h"
-#include "layout/ColorTable.h"
+#include "ui/AcceleratorTable.h"
+#include "ui/ColorTable.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -299,7 +299,8 @@ void MleWindow::LoadFile(kiv::PieceDecoder decoder)
     standIns_.Choose();
     Load({[source](qsizetype size) {
               const std::u16string piece = source->Next(static_cast<size_t>(size));
-              return QString(reinterpret_cast<const QChar *>(piece.data()), static_cast<qsizetype>(piece.size()));
+              return QString(reinterpret_cast<const QChar *>(piece.data()),
+                             static_cast<qsizetype>(piece.size()));
           },
           [source] { return source->AtEnd(); }, [source] { return source->Percent(); }});
 }
@@ -315,7 +316,8 @@ void MleWindow::Load(TextLoader::Source source)
     QTextDocument *doc = document();
     doc->setUndoRedoEnabled(false);
     doc->clear();
-    auto *loader = new TextLoader(std::move(source), [this](const QString &piece) { AppendLoaded(piece); }, this);
+    auto *loader = new TextLoader(
+        std::move(source), [this](const QString &piece) { AppendLoaded(piece); }, this);
     // Many screenfuls, so that the window opens full; small files go in whole.
     constexpr qsizetype firstPiece = 64 * 1024;
     if (!loader->Next(firstPiece)) {

@@ -2,9 +2,9 @@
 // The edit control of one document: a plain-text control with the operations the rest of the
 // program relies on. Positions count characters from 0, a line end counting as one; lines are
 // text blocks (hard lines), numbered from 0.
-#include "document/PieceDecoder.h"
 #include "edit/StandInTable.h"
 #include "edit/TextLoader.h"
+#include "platform/PieceDecoder.h"
 
 #include <QPlainTextEdit>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "edit/SearchDlg.h"
 
-#include "app/DialogButton.h"
+#include "ui/DialogButton.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

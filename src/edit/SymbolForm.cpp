@@ -1,8 +1,8 @@
 #include "edit/SymbolForm.h"
 
-#include "app/DialogButton.h"
-#include "app/Prompter.h"
 #include "edit/CodePage437.h"
+#include "ui/DialogButton.h"
+#include "ui/Prompter.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,8 +1,5 @@
 #include "edit/TextCommands.h"
 
-#include "app/Editor.h"
-#include "app/Prompter.h"
-#include "document/Document.h"
 #include "edit/DateTimeFormat.h"
 #include "edit/FormatForm.h"
 #include "edit/LocaleSeparators.h"
@@ -14,6 +11,9 @@
 #include "edit/SymbolForm.h"
 #include "edit/TextTransform.h"
 #include "platform/QtText.h"
+#include "ui/Prompter.h"
+#include "ui/Workspace.h"
+#include "ui/wIni.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -84,7 +84,7 @@ int SelectMatch(MleWindow &mle, const QString &find, int start, bool caseSensiti
 
 } // namespace
 
-TextCommands::TextCommands(Editor &editor) : QObject(&editor), editor_(editor) {}
+TextCommands::TextCommands(Workspace &workspace) : QObject(&workspace.Window()), workspace_(workspace) {}
 
 bool TextCommands::TransformSelection(MleWindow &mle, int operation, int width, int indent)
 {
@@ -144,8 +144,7 @@ bool TextCommands::PasteQuoted(MleWindow &mle, const QString &prefix, int width)
     if (pasted) {
         mle.SetSelection(start, end);
         const std::u16string text = mle.SelectedText(MleWindow::Format::CrLf).toStdU16String();
-        ReplaceRange(mle, start, end,
-                     ToQString(kiv::QuotedPasteText(text, prefix.toStdU16String(), width)));
+        ReplaceRange(mle, start, end, ToQString(kiv::QuotedPasteText(text, prefix.toStdU16String(), width)));
     }
     step.endEditBlock();
     mle.EnableUpdate();
@@ -157,64 +156,63 @@ void TextCommands::TransformSelection(int operation)
     // The Format menu's commands work at the fixed width and indent; the form has its own.
     constexpr int menuWidth = 76;
     constexpr int menuIndent = 4;
-    if (Document *doc = editor_.TopDocument())
-        TransformSelection(*doc->Mle(), operation, menuWidth, menuIndent);
+    if (MleWindow *mle = workspace_.TopEdit())
+        TransformSelection(*mle, operation, menuWidth, menuIndent);
 }
 
 void TextCommands::PasteQuoted()
 {
-    if (Document *doc = editor_.TopDocument())
-        PasteQuoted(*doc->Mle(), ToQString(kiv::DefaultQuotePrefix),
-                    kiv::DefaultQuoteWidth);
+    if (MleWindow *mle = workspace_.TopEdit())
+        PasteQuoted(*mle, ToQString(kiv::DefaultQuotePrefix), kiv::DefaultQuoteWidth);
 }
 
 void TextCommands::CopyFromPrevious(bool move)
 {
-    Document *doc = editor_.TopDocument();
-    Document *previous = editor_.PreviousDocument();
-    if (!doc || !previous || previous == doc || doc->Mle()->GetReadOnly())
+    MleWindow *to = workspace_.TopEdit();
+    MleWindow *previous = workspace_.PreviousEdit();
+    if (!to || !previous || previous == to || to->GetReadOnly())
         return;
-    MleWindow &from = *previous->Mle();
+    MleWindow &from = *previous;
     const QString text = from.SelectedText(MleWindow::Format::CrLf);
     // A read-only text is never changed: moving out of it copies.
     if (move && !from.GetReadOnly())
         from.ClearSelection();
-    InsertAtCursor(*doc->Mle(), text);
+    InsertAtCursor(*to, text);
 }
 
 void TextCommands::Paragraph()
 {
-    Document *doc = editor_.TopDocument();
-    if (!doc)
+    MleWindow *mle = workspace_.TopEdit();
+    if (!mle)
         return;
-    FormatForm form(*doc->Mle(), editor_.WrapAt(), editor_.Indent(), editor_.Settings(), &editor_);
+    FormatForm form(*mle, wrapAt_, indent_, workspace_.Settings(), &workspace_.Window());
     form.exec();
-    if (form.WrapAt() != editor_.WrapAt()) {
-        editor_.SetWrapAt(form.WrapAt());
-        editor_.Settings().Set(kiv::Settings::WRAPAT, form.WrapAt());
+    if (form.WrapAt() != wrapAt_) {
+        wrapAt_ = form.WrapAt();
+        workspace_.Settings().Set(kiv::Settings::WRAPAT, form.WrapAt());
     }
-    if (form.Indent() != editor_.Indent()) {
-        editor_.SetIndent(form.Indent());
-        editor_.Settings().Set(kiv::Settings::INDENT, form.Indent());
+    if (form.Indent() != indent_) {
+        indent_ = form.Indent();
+        workspace_.Settings().Set(kiv::Settings::INDENT, form.Indent());
     }
 }
 
 void TextCommands::Find()
 {
-    Document *doc = editor_.TopDocument();
-    if (!doc)
+    QPointer<MleWindow> target(
+        workspace_.TopEdit()); // a remote command may close it while the dialog is open
+    if (!target)
         return;
-    QPointer<Document> target(doc); // a remote command may close it while the dialog is open
-    SearchDlg dialog(editor_.SearchText(), editor_.ReplaceText(), editor_.CaseSensitive(), &editor_);
+    SearchDlg dialog(searchText_, replaceText_, caseSensitive_, &workspace_.Window());
     dialog.exec();
-    dialog.Store(editor_.SearchText(), editor_.ReplaceText(), editor_.CaseSensitive());
+    dialog.Store(searchText_, replaceText_, caseSensitive_);
     if (!target)
         return;
 
-    MleWindow &mle = *target->Mle();
-    const QString &find = editor_.SearchText();
-    const bool caseSensitive = editor_.CaseSensitive();
-    MleWindow::SearchRequest request{find, editor_.ReplaceText(), -1, -1,
+    MleWindow &mle = *target;
+    const QString &find = searchText_;
+    const bool caseSensitive = caseSensitive_;
+    MleWindow::SearchRequest request{find, replaceText_, -1, -1,
                                      caseSensitive ? MleWindow::CaseSensitive : 0};
     switch (dialog.Chosen()) {
     case SearchDlg::Action::Cancel:
@@ -247,12 +245,11 @@ void TextCommands::Find()
 
 int TextCommands::FindNext()
 {
-    Document *doc = editor_.TopDocument();
-    if (!doc || editor_.SearchText().isEmpty())
+    MleWindow *top = workspace_.TopEdit();
+    if (!top || searchText_.isEmpty())
         return 0;
-    MleWindow &mle = *doc->Mle();
-    const int length =
-        SelectMatch(mle, editor_.SearchText(), mle.GetCursorPosition() + 1, editor_.CaseSensitive());
+    MleWindow &mle = *top;
+    const int length = SelectMatch(mle, searchText_, mle.GetCursorPosition() + 1, caseSensitive_);
     if (!length)
         NotFound();
     return length;
@@ -260,45 +257,45 @@ int TextCommands::FindNext()
 
 void TextCommands::NotFound()
 {
-    Prompter::Current().Ask(&editor_, QStringLiteral("Search"), QStringLiteral("Search string not found"),
-                            Prompter::Buttons::Ok, Prompter::Icon::Information);
+    Prompter::Current().Ask(&workspace_.Window(), QStringLiteral("Search"),
+                            QStringLiteral("Search string not found"), Prompter::Buttons::Ok,
+                            Prompter::Icon::Information);
 }
 
 void TextCommands::InsertSymbol()
 {
-    Document *doc = editor_.TopDocument();
-    if (!doc)
+    QPointer<MleWindow> target(workspace_.TopEdit());
+    if (!target)
         return;
-    QPointer<Document> target(doc);
-    SymbolForm form(&editor_);
+    SymbolForm form(&workspace_.Window());
     if (form.exec() != QDialog::Accepted || !target)
         return;
-    InsertAtCursor(*target->Mle(), form.ChosenText());
+    InsertAtCursor(*target, form.ChosenText());
 }
 
-void TextCommands::InsertField(int index)
+void TextCommands::InsertField(const QStringList &fields, int index)
 {
-    Document *doc = editor_.TopDocument();
-    if (!doc || index < 0 || index >= doc->Fields().size())
+    MleWindow *mle = workspace_.TopEdit();
+    if (!mle || index < 0 || index >= fields.size())
         return;
-    QString field = doc->Fields().at(index).left(FieldLengthLooked);
+    QString field = fields.at(index).left(FieldLengthLooked);
     if (field.size() == FieldLengthLooked && field.back().isHighSurrogate())
         field.chop(1); // never half a character
     const qsizetype equals = field.indexOf(QLatin1Char('='));
     if (equals < 0)
         return;
-    InsertAtCursor(*doc->Mle(), field.mid(equals + 1));
+    InsertAtCursor(*mle, field.mid(equals + 1));
 }
 
 void TextCommands::InsertDateTime(int format)
 {
-    Document *doc = editor_.TopDocument();
-    if (!doc)
+    MleWindow *mle = workspace_.TopEdit();
+    if (!mle)
         return;
     const std::time_t now = std::time(nullptr);
     std::tm when{};
     localtime_r(&now, &when);
     const std::u16string text = kiv::FormatDateTime(format, when, LocaleDateSeparator().toStdU16String(),
                                                     LocaleTimeSeparator().toStdU16String());
-    InsertAtCursor(*doc->Mle(), ToQString(text));
+    InsertAtCursor(*mle, ToQString(text));
 }

@@ -4,15 +4,16 @@
 // field items. Each does nothing without a document, and none changes a read-only text.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
-class Editor;
+class Workspace;
 class MleWindow;
 
 class TextCommands : public QObject
 {
     Q_OBJECT
   public:
-    explicit TextCommands(Editor &editor);
+    explicit TextCommands(Workspace &workspace);
 
     void TransformSelection(int operation); // 0 Remove CR's, 10-14 case and Rot13
     void PasteQuoted();
@@ -22,8 +23,18 @@ class TextCommands : public QObject
     // The length of the match selected, 0 when none (or nothing has been searched for yet).
     int FindNext();
     void InsertSymbol();
-    void InsertField(int index);     // 0-based
+    // The field of the top document's list at `index` (0-based).
+    void InsertField(const QStringList &fields, int index);
     void InsertDateTime(int format); // 1..12
+
+    // The search texts the dialog opens with, and the paragraph form's width and indent.
+    QString &SearchText() { return searchText_; }
+    QString &ReplaceText() { return replaceText_; }
+    bool &CaseSensitive() { return caseSensitive_; }
+    int WrapAt() const { return wrapAt_; }
+    void SetWrapAt(int width) { wrapAt_ = width; }
+    int Indent() const { return indent_; }
+    void SetIndent(int indent) { indent_ = indent; }
 
     // The operations on one edit control that the commands and the paragraph form share. Each
     // replaces the selection in one undo step and leaves the new text selected, anchor at its start
@@ -45,5 +56,10 @@ class TextCommands : public QObject
   private:
     void NotFound();
 
-    Editor &editor_;
+    Workspace &workspace_;
+    QString searchText_;
+    QString replaceText_;
+    bool caseSensitive_ = false;
+    int wrapAt_ = 78;
+    int indent_ = 4;
 };

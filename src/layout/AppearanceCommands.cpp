@@ -1,11 +1,14 @@
 #include "layout/AppearanceCommands.h"
 
-#include "app/Editor.h"
+#include "document/Document.h"
 #include "edit/MleWindow.h"
 #include "layout/ApplyForm.h"
 #include "layout/ColorForm.h"
 #include "layout/QtFonts.h"
 #include "layout/TabStops.h"
+#include "ui/DocumentDefaults.h"
+#include "ui/Workspace.h"
+#include "ui/wIni.h"
 
 #include <QFontDialog>
 
@@ -25,67 +28,69 @@ bool PickFont(QWidget *owner, QFont &font)
 
 } // namespace
 
-AppearanceCommands::AppearanceCommands(Editor &editor) : editor_(editor) {}
+AppearanceCommands::AppearanceCommands(Workspace &workspace) : workspace_(workspace) {}
 
 void AppearanceCommands::FocusTopDocument()
 {
-    if (Document *doc = editor_.TopDocument())
+    if (Document *doc = workspace_.TopDocument())
         doc->Mle()->setFocus();
 }
 
 void AppearanceCommands::Colors()
 {
-    if (editor_.Documents().isEmpty())
+    if (workspace_.Documents().isEmpty())
         return;
-    int32_t foreground = editor_.TextColor();
-    int32_t background = editor_.BackgroundColor();
-    if (ColorForm::Run(&editor_, foreground, background) != 1)
+    DocumentDefaults &defaults = workspace_.Defaults();
+    int32_t foreground = defaults.textColor;
+    int32_t background = defaults.backgroundColor;
+    if (ColorForm::Run(&workspace_.Window(), foreground, background) != 1)
         return;
     bool onlyMarked = false;
-    if (!ApplyForm::Run(&editor_, editor_.Documents(), editor_.TopDocument(), onlyMarked))
+    if (!ApplyForm::Run(&workspace_.Window(), workspace_.Documents(), workspace_.TopDocument(), onlyMarked))
         return;
-    editor_.SetDefaultColorValues(foreground, background);
-    for (Document *doc : editor_.Documents())
+    defaults.textColor = foreground;
+    defaults.backgroundColor = background;
+    for (Document *doc : workspace_.Documents())
         if (!onlyMarked || doc->ApplyMark()) {
             doc->Mle()->SetForeground(foreground);
             doc->Mle()->SetBackground(background);
         }
     if (!onlyMarked) {
-        editor_.Settings().Set(kiv::Settings::BCOLOR, background);
-        editor_.Settings().Set(kiv::Settings::FCOLOR, foreground);
+        workspace_.Settings().Set(kiv::Settings::BCOLOR, background);
+        workspace_.Settings().Set(kiv::Settings::FCOLOR, foreground);
     }
 }
 
 void AppearanceCommands::Font()
 {
-    QFont font = editor_.DocumentFont();
-    if (!PickFont(&editor_, font)) {
+    QFont font = workspace_.Defaults().font;
+    if (!PickFont(&workspace_.Window(), font)) {
         FocusTopDocument();
         return;
     }
-    editor_.SetDocumentFont(font);
-    const QList<Document *> documents = editor_.Documents();
+    workspace_.Defaults().font = font;
+    const QList<Document *> documents = workspace_.Documents();
     if (documents.isEmpty())
         return; // for the documents of this run only
     bool onlyMarked = false;
-    if (ApplyForm::Run(&editor_, documents, editor_.TopDocument(), onlyMarked)) {
-        for (Document *doc : editor_.Documents())
+    if (ApplyForm::Run(&workspace_.Window(), documents, workspace_.TopDocument(), onlyMarked)) {
+        for (Document *doc : workspace_.Documents())
             if (!onlyMarked || doc->ApplyMark())
                 doc->Mle()->SetFont(font);
-        if (!onlyMarked && !editor_.Documents().isEmpty())
-            editor_.Settings().SetData(kiv::Settings::WFONT,
-                                       StoredRecordOf(editor_.Documents().first()->Mle()->font()));
+        if (!onlyMarked && !workspace_.Documents().isEmpty())
+            workspace_.Settings().SetData(kiv::Settings::WFONT,
+                                          StoredRecordOf(workspace_.Documents().first()->Mle()->font()));
     }
     FocusTopDocument();
 }
 
 void AppearanceCommands::TabStops()
 {
-    const int chosen = ::TabStops::Run(&editor_, editor_.TabStop());
+    const int chosen = ::TabStops::Run(&workspace_.Window(), workspace_.Defaults().tabStop);
     if (chosen == 0)
         return;
-    editor_.SetTabStop(chosen);
-    editor_.Settings().Set(kiv::Settings::TABS, chosen);
-    for (Document *doc : editor_.Documents())
+    workspace_.Defaults().tabStop = chosen;
+    workspace_.Settings().Set(kiv::Settings::TABS, chosen);
+    for (Document *doc : workspace_.Documents())
         doc->Mle()->SetTabStop(chosen);
 }

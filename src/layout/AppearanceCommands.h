@@ -5,13 +5,13 @@
 #include <QFont>
 #include <functional>
 
-class Editor;
+class Workspace;
 class QWidget;
 
 class AppearanceCommands
 {
   public:
-    explicit AppearanceCommands(Editor &editor);
+    explicit AppearanceCommands(Workspace &workspace);
 
     void Colors();
     void Font();
@@ -24,5 +24,5 @@ class AppearanceCommands
   private:
     void FocusTopDocument();
 
-    Editor &editor_;
+    Workspace &workspace_;
 };

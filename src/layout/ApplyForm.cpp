@@ -1,9 +1,9 @@
 #include "layout/ApplyForm.h"
 
-#include "app/ActionButtons.h"
-#include "app/DialogButton.h"
-#include "app/FormSeam.h"
 #include "document/Document.h"
+#include "ui/ActionButtons.h"
+#include "ui/DialogButton.h"
+#include "ui/FormSeam.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

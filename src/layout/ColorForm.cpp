@@ -1,8 +1,8 @@
 #include "layout/ColorForm.h"
 
-#include "app/ActionButtons.h"
-#include "app/FormSeam.h"
-#include "layout/ColorTable.h"
+#include "ui/ActionButtons.h"
+#include "ui/ColorTable.h"
+#include "ui/FormSeam.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

@@ -1,12 +1,13 @@
 #include "layout/DocumentLayout.h"
 
-#include "app/Editor.h"
-#include "app/SettingsKeys.h"
 #include "document/Document.h"
+#include "document/SashRecord.h"
 #include "edit/MleWindow.h"
 #include "layout/SashAdjust.h"
 #include "layout/SashEvent.h"
-#include "layout/SashRecord.h"
+#include "ui/SettingsKeys.h"
+#include "ui/Workspace.h"
+#include "ui/wIni.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -61,7 +62,7 @@ struct Split {
 
 } // namespace
 
-DocumentLayout::DocumentLayout(Editor &editor) : QObject(&editor), editor_(editor) {}
+DocumentLayout::DocumentLayout(Workspace &workspace) : QObject(&workspace.Window()), workspace_(workspace) {}
 
 bool DocumentLayout::Suspended()
 {
@@ -82,12 +83,12 @@ void DocumentLayout::PostRelease(Document *doc)
 // The desktop's coordinates are those of its viewport, where the documents live.
 kiv::DeskCoordinates DocumentLayout::Desk() const
 {
-    return kiv::DeskCoordinates(editor_.Desktop()->viewport()->height());
+    return kiv::DeskCoordinates(workspace_.Desktop()->viewport()->height());
 }
 
 int DocumentLayout::DeskWidth() const
 {
-    return editor_.Desktop()->viewport()->width();
+    return workspace_.Desktop()->viewport()->width();
 }
 
 void DocumentLayout::RestoreMaximized(const QList<Document *> &docs)
@@ -117,43 +118,43 @@ void DocumentLayout::PlaceAll(const QList<Document *> &normal, const QList<Docum
 
 void DocumentLayout::FocusTop()
 {
-    if (Document *top = editor_.TopDocument())
+    if (Document *top = workspace_.TopDocument())
         top->Mle()->setFocus();
 }
 
 int DocumentLayout::TileDocuments()
 {
     suspended = true;
-    const QList<Document *> docs = editor_.Documents();
+    const QList<Document *> docs = workspace_.Documents();
     if (docs.isEmpty())
         return 0;
     RestoreMaximized(docs);
     const Split split(docs);
-    const auto mode = static_cast<kiv::TileMode>(std::clamp(editor_.TileMode(), 0, 2));
+    const auto mode = static_cast<kiv::TileMode>(std::clamp(tileMode_, 0, 2));
     PlaceAll(
         split.normal, split.minimized,
         kiv::TileFrames(mode, Desk().Area(DeskWidth()), split.NormalCount(), split.iconWidths, split.cyIcon));
     FocusTop();
-    PostRelease(editor_.TopDocument() ? editor_.TopDocument() : docs.first());
+    PostRelease(workspace_.TopDocument() ? workspace_.TopDocument() : docs.first());
     return 1;
 }
 
 int DocumentLayout::CascadeDocuments()
 {
-    QList<Document *> docs = editor_.Documents();
+    QList<Document *> docs = workspace_.Documents();
     if (docs.isEmpty())
         return 0;
     // Moving every document is no border drag: the neighbours must not follow.
     suspended = true;
     RestoreMaximized(docs);
     // The top document ends in front, at the last place of the cascade.
-    Document *top = editor_.TopDocument();
+    Document *top = workspace_.TopDocument();
     if (top && docs.removeOne(top))
         docs.append(top);
     const Split split(docs);
     const int step =
-        editor_.Desktop()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, docs.first()) +
-        editor_.Desktop()->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, docs.first());
+        workspace_.Desktop()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, docs.first()) +
+        workspace_.Desktop()->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, docs.first());
     PlaceAll(split.normal, split.minimized,
              kiv::CascadeFrames(Desk().Area(DeskWidth()), split.NormalCount(), split.iconWidths, split.cyIcon,
                                 step));
@@ -166,7 +167,7 @@ int DocumentLayout::CascadeDocuments()
 
 int DocumentLayout::MinimizeAll()
 {
-    const QList<Document *> docs = editor_.Documents();
+    const QList<Document *> docs = workspace_.Documents();
     if (docs.isEmpty())
         return 0;
     // A maximized document would hand its state on to the next one the desktop activates.
@@ -181,18 +182,18 @@ int DocumentLayout::MinimizeAll()
 
 int DocumentLayout::MaximizeAll()
 {
-    const QList<Document *> docs = editor_.Documents();
+    const QList<Document *> docs = workspace_.Documents();
     if (docs.isEmpty())
         return 0;
     // The desktop shows one maximized document at a time and hands the state on to whichever it
     // activates next: the top one is maximized last, so that it stays in front.
-    Document *top = editor_.TopDocument();
+    Document *top = workspace_.TopDocument();
     for (Document *doc : docs)
         if (doc != top)
             doc->showMaximized();
     if (top) {
         top->showMaximized();
-        editor_.Desktop()->setActiveSubWindow(top);
+        workspace_.Desktop()->setActiveSubWindow(top);
         top->Mle()->setFocus();
     }
     return 1;
@@ -218,8 +219,8 @@ void DocumentLayout::Arrange(int command)
 void DocumentLayout::ChooseTileMode(int command)
 {
     // The menu's check marks follow the mode.
-    editor_.SetTileMode(command - 303);
-    editor_.Settings().Set(kiv::Settings::TILEMODE, editor_.TileMode());
+    tileMode_ = command - 303;
+    workspace_.Settings().Set(kiv::Settings::TILEMODE, tileMode_);
     TileDocuments();
 }
 
@@ -287,7 +288,7 @@ bool DocumentLayout::SashEvent(Document &doc, QEvent *event)
 
 void DocumentLayout::AdjustNeighbours(Document &doc, const SashRecord &record)
 {
-    if (!(editor_.ViewMode() & AutoSashFlag))
+    if (!(workspace_.ViewMode() & AutoSashFlag))
         return;
     // Minimizing, maximizing or restoring a document is no border drag: its neighbours stay.
     if (!record.beforePlain || !record.afterPlain || !IsPlain(doc))
@@ -295,7 +296,7 @@ void DocumentLayout::AdjustNeighbours(Document &doc, const SashRecord &record)
     const kiv::DeskCoordinates desk = Desk();
     const kiv::FrameRect before = desk.FromTopLeft(FromQt(record.before));
     const kiv::FrameRect after = desk.FromTopLeft(FromQt(record.after));
-    for (Document *other : editor_.Documents()) {
+    for (Document *other : workspace_.Documents()) {
         if (other == &doc || !IsPlain(*other))
             continue;
         const kiv::FrameRect now = desk.FromTopLeft(FromQt(other->geometry()));

@@ -8,17 +8,20 @@
 #include <QObject>
 
 class Document;
-class Editor;
+class Workspace;
 class QEvent;
 struct SashRecord;
 
 class DocumentLayout final : public QObject
 {
   public:
-    explicit DocumentLayout(Editor &editor);
+    explicit DocumentLayout(Workspace &workspace);
 
-    // Tiles in the editor's tile mode; 0 when no document is open.
+    // Tiles in the tile mode; 0 when no document is open.
     int TileDocuments();
+    // 0 horizontal, 1 vertical, 2 mixed, as stored in the settings file.
+    int TileMode() const { return tileMode_; }
+    void SetTileMode(int mode) { tileMode_ = mode; }
     // 0 when no document is open.
     int CascadeDocuments();
     int MinimizeAll();
@@ -52,5 +55,6 @@ class DocumentLayout final : public QObject
                   const kiv::TilePlan &plan);
     void FocusTop();
 
-    Editor &editor_;
+    Workspace &workspace_;
+    int tileMode_ = 2;
 };

@@ -1,7 +1,7 @@
 #include "layout/TabStops.h"
 
-#include "app/DialogButton.h"
-#include "app/FormSeam.h"
+#include "ui/DialogButton.h"
+#include "ui/FormSeam.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

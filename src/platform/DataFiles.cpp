@@ -111,6 +111,21 @@ std::string DataVariable()
 }
 } // namespace
 
+namespace
+{
+std::string recordedProgramDirectory;
+}
+
+const std::string &RecordedProgramDirectory()
+{
+    return recordedProgramDirectory;
+}
+
+void RecordProgramDirectory(std::string directory)
+{
+    recordedProgramDirectory = std::move(directory);
+}
+
 std::vector<std::string> DataFileCandidates(const std::string &fileName, const std::string &programDir)
 {
     std::vector<std::string> out;

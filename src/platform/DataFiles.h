@@ -9,6 +9,11 @@ namespace kiv
 // The directory of the running executable, ending in "/". Empty when it cannot be read.
 std::string ProgramDirectory();
 
+// The program directory as the start routine recorded it, for the lookups that search it; empty
+// (nothing searched there) in code that runs without the start routine.
+const std::string &RecordedProgramDirectory();
+void RecordProgramDirectory(std::string directory);
+
 // The candidates for a shared data file (TOVDICT.BIN, TOVTHSRS.BIN), in the order they are
 // tried: $KIVDATA (or $TOVDATA only when KIVDATA is not defined at all) when not empty, the
 // program directory, the current directory, "../", then the installed data beside the program

@@ -1,6 +1,6 @@
 #include "platform/FileName.h"
 
-#include "document/Utf8.h"
+#include "platform/Utf8.h"
 
 namespace kiv
 {

@@ -1,33 +1,35 @@
 #include "print/PrintCommand.h"
 
-#include "app/Editor.h"
-#include "app/Prompter.h"
+#include "document/Document.h"
 #include "edit/MleWindow.h"
 #include "print/PortStream.h"
 #include "print/PrintForm.h"
 #include "print/PrintPass.h"
+#include "ui/Prompter.h"
+#include "ui/Workspace.h"
+#include "ui/wIni.h"
 
 #include <QPointer>
 
-PrintCommand::PrintCommand(Editor &editor)
-    : editor_(editor), options_(kiv::PrintOptions::FromRecord(
-                           editor.Settings().GetData(kiv::Settings::POPTIONS).toStdString()))
+PrintCommand::PrintCommand(Workspace &workspace)
+    : workspace_(workspace), options_(kiv::PrintOptions::FromRecord(
+                                 workspace.Settings().GetData(kiv::Settings::POPTIONS).toStdString()))
 {
 }
 
 void PrintCommand::Print()
 {
-    QPointer<Document> doc = editor_.TopDocument();
+    QPointer<Document> doc = workspace_.TopDocument();
     if (!doc)
         return;
     QPointer<MleWindow> mle = doc->Mle();
     const auto [selectionStart, selectionEnd] = mle->GetSelection();
-    if (PrintForm::Run(&editor_, options_, selectionStart != selectionEnd) != 1) {
+    if (PrintForm::Run(&workspace_.Window(), options_, selectionStart != selectionEnd) != 1) {
         if (mle)
             mle->setFocus();
         return;
     }
-    wIni &settings = editor_.Settings();
+    wIni &settings = workspace_.Settings();
     if (mle) {
         const std::string entry =
             settings.GetString(kiv::PortName(options_.port).c_str()).trimmed().toStdString();
@@ -46,7 +48,7 @@ void PrintCommand::Print()
             mle->setEnabled(true);
         }
         if (!failure.empty())
-            Prompter::FileError(&editor_, QString::fromStdString(failure));
+            Prompter::FileError(&workspace_.Window(), QString::fromStdString(failure));
     }
     const std::string record = options_.Record();
     settings.SetData(kiv::Settings::POPTIONS,

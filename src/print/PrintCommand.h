@@ -6,13 +6,13 @@
 
 #include <chrono>
 
-class Editor;
+class Workspace;
 
 class PrintCommand
 {
   public:
     // Takes the options stored in the settings file.
-    explicit PrintCommand(Editor &editor);
+    explicit PrintCommand(Workspace &workspace);
 
     void Print();
 
@@ -21,7 +21,7 @@ class PrintCommand
     void SetPatience(std::chrono::milliseconds patience) { patience_ = patience; }
 
   private:
-    Editor &editor_;
+    Workspace &workspace_;
     kiv::PrintOptions options_;
     std::chrono::milliseconds patience_ = std::chrono::seconds(30);
 };

@@ -1,7 +1,7 @@
 #include "print/PrintForm.h"
 
-#include "app/ActionButtons.h"
-#include "app/FormSeam.h"
+#include "ui/ActionButtons.h"
+#include "ui/FormSeam.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

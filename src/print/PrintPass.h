@@ -2,7 +2,7 @@
 // The print pass: the text of a document as the bytes a printer port receives. Lines end in
 // CR LF; pages are separated by a form feed, CR and LF; every page begins with the top margin as
 // empty lines and holds page length minus top margin lines (at least one) in all.
-#include "document/TextFile.h"
+#include "platform/TextFile.h"
 #include "print/PrintOptions.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "remote/RemoteCommand.h"
 
-#include "layout/ColorTable.h"
+#include "ui/ColorTable.h"
 
 namespace kiv
 {

@@ -1,16 +1,15 @@
 #include "remote/RemoteControl.h"
 
-#include "app/Editor.h"
-#include "app/MainThread.h"
-#include "app/Prompter.h"
 #include "document/Document.h"
 #include "edit/MleWindow.h"
-#include "layout/ColorTable.h"
 #include "layout/DocumentLayout.h"
 #include "platform/DataFiles.h"
 #include "platform/QtFileName.h"
 #include "remote/PipeCommandEvent.h"
 #include "remote/PipeServer.h"
+#include "ui/ColorTable.h"
+#include "ui/Prompter.h"
+#include "ui/Workspace.h"
 
 #include <QCoreApplication>
 #include <QMdiArea>
@@ -19,7 +18,10 @@
 #include <cstdio>
 #include <utility>
 
-RemoteControl::RemoteControl(Editor &editor) : QObject(&editor), editor_(editor) {}
+RemoteControl::RemoteControl(Workspace &workspace, DocumentLayout &layout)
+    : QObject(&workspace.Window()), workspace_(workspace), layout_(layout)
+{
+}
 
 RemoteControl::~RemoteControl()
 {
@@ -88,16 +90,16 @@ void RemoteControl::Execute(const std::string &text)
         Show();
         break;
     case Kind::Hide:
-        editor_.hide();
+        workspace_.Window().hide();
         break;
     case Kind::CallerId:
         SetCallerIds(command.argument);
         break;
     case Kind::Colors:
-        editor_.SetDefaultColors(command.argument);
+        workspace_.SetDefaultColors(command.argument);
         break;
     case Kind::Font:
-        editor_.SetDefaultFont(kiv::ReadDecimal(command.argument));
+        workspace_.SetDefaultFont(kiv::ReadDecimal(command.argument));
         break;
     case Kind::TileHorizontally:
         TileAndResize(kiv::TileDirection::Horizontal, command.argument, top);
@@ -115,10 +117,10 @@ void RemoteControl::Execute(const std::string &text)
         openReadOnly_ = true;
         break;
     case Kind::Tile:
-        editor_.TileDocuments();
+        workspace_.TileDocuments();
         break;
     case Kind::Quit:
-        editor_.PostQuit();
+        workspace_.PostQuit();
         break; // no questions: unsaved changes are dropped
     case Kind::OpenFile:
         OpenFile(command.argument);
@@ -130,19 +132,19 @@ Document *RemoteControl::TopDocument() const
 {
     // Commands arrive while the main window is hidden or another program has the focus, when the
     // desktop reports no active document; the current one is the one on top all the same.
-    return qobject_cast<Document *>(editor_.Desktop()->currentSubWindow());
+    return qobject_cast<Document *>(workspace_.Desktop()->currentSubWindow());
 }
 
 void RemoteControl::Show()
 {
     // The window active now is the caller's way back when it has no window of its own.
     callerWindow_.NoteActiveWindow();
-    if (editor_.isMinimized())
-        editor_.setWindowState(editor_.windowState() & ~Qt::WindowMinimized);
-    if (editor_.isHidden())
-        editor_.show();
-    editor_.raise();
-    editor_.activateWindow();
+    if (workspace_.Window().isMinimized())
+        workspace_.Window().setWindowState(workspace_.Window().windowState() & ~Qt::WindowMinimized);
+    if (workspace_.Window().isHidden())
+        workspace_.Window().show();
+    workspace_.Window().raise();
+    workspace_.Window().activateWindow();
     if (Document *doc = TopDocument())
         doc->Mle()->setFocus();
 }
@@ -166,21 +168,21 @@ void RemoteControl::AddField(const std::string &entry)
 void RemoteControl::TileAndResize(kiv::TileDirection direction, const std::string &argument, Document *top)
 {
     // Tiles in the direction asked for without changing the tile mode the user chose.
-    const int mode = editor_.TileMode();
-    editor_.SetTileMode(direction == kiv::TileDirection::Horizontal ? 0 : 1);
-    editor_.TileDocuments();
-    editor_.SetTileMode(mode);
+    const int mode = layout_.TileMode();
+    layout_.SetTileMode(direction == kiv::TileDirection::Horizontal ? 0 : 1);
+    workspace_.TileDocuments();
+    layout_.SetTileMode(mode);
 
-    const QSize area = editor_.Desktop()->viewport()->size();
+    const QSize area = workspace_.Desktop()->viewport()->size();
     const QRect frame = top ? top->geometry() : QRect();
     const auto size =
-        kiv::TileResizeSize(direction, argument, static_cast<int>(editor_.Documents().size()), top != nullptr,
-                            {area.width(), area.height()}, {frame.width(), frame.height()});
+        kiv::TileResizeSize(direction, argument, static_cast<int>(workspace_.Documents().size()),
+                            top != nullptr, {area.width(), area.height()}, {frame.width(), frame.height()});
     if (!size)
         return;
     // The tiling has just suspended the border adjustment, so the neighbours stay where they are.
     DocumentLayout::PostRelease(top);
-    editor_.Layout().ResizeFrame(*top, size->width, size->height);
+    layout_.ResizeFrame(*top, size->width, size->height);
 }
 
 void RemoteControl::OpenFile(const std::string &name)
@@ -188,7 +190,7 @@ void RemoteControl::OpenFile(const std::string &name)
     // The name is opened as a file, without the doubled "/" that marks an absolute path in a
     // message; the document reports a file it cannot read and leaves nothing behind.
     const std::string path = kiv::UndoubledPath(name);
-    editor_.OpenDocument(kiv::FileNameToQString(path), openReadOnly_);
+    workspace_.OpenDocument(kiv::FileNameToQString(path), openReadOnly_);
 }
 
 void RemoteControl::SaveAllAndExit()
@@ -204,12 +206,12 @@ void RemoteControl::EndRemoteEdit()
 {
     // The window stays until everything is saved, so that a failed save leaves the document in
     // front of the user.
-    if (!editor_.Documents().isEmpty() && !editor_.SaveAllAndCloseDocuments())
+    if (!workspace_.Documents().isEmpty() && !workspace_.SaveAllAndCloseDocuments())
         return;
-    const bool hide = !MainThread::StartVisible();
+    const bool hide = !startVisible_;
     if (caller_ == 0) {
         if (hide)
-            editor_.hide();
+            workspace_.Window().hide();
         return;
     }
     std::printf("pid = %u (%u)", caller_, alternate_);
@@ -218,7 +220,7 @@ void RemoteControl::EndRemoteEdit()
     // through; hidden first, the focus would already have gone elsewhere.
     callerWindow_.SwitchBack(caller_, alternate_);
     if (hide)
-        editor_.hide();
+        workspace_.Window().hide();
     caller_ = 0;
     alternate_ = 0;
     Reply();
@@ -229,5 +231,6 @@ void RemoteControl::Reply()
     if (!server_)
         return; // without a pipe no caller can be waiting
     if (const int error = server_->WriteReply())
-        Prompter::ErrorBox(&editor_, QString::asprintf("Pipe write \"OK\" failed (erc=%d)", error));
+        Prompter::ErrorBox(&workspace_.Window(),
+                           QString::asprintf("Pipe write \"OK\" failed (erc=%d)", error));
 }

@@ -11,8 +11,9 @@
 #include <memory>
 #include <string>
 
-class Editor;
 class Document;
+class DocumentLayout;
+class Workspace;
 
 namespace kiv
 {
@@ -23,7 +24,7 @@ class RemoteControl final : public QObject
 {
     Q_OBJECT
   public:
-    explicit RemoteControl(Editor &editor);
+    RemoteControl(Workspace &workspace, DocumentLayout &layout);
     ~RemoteControl() override;
 
     // Serves the pipe (/P) and enters remote mode. When another editor already serves the name,
@@ -42,6 +43,8 @@ class RemoteControl final : public QObject
     uint32_t CallerId() const { return caller_; }
     uint32_t AlternateId() const { return alternate_; }
     bool OpenReadOnly() const { return openReadOnly_; }
+    // Cleared by the hidden-start switch: a remote edit that ends hides the window again.
+    void SetStartVisible(bool visible) { startVisible_ = visible; }
 
   protected:
     void customEvent(QEvent *event) override;
@@ -60,7 +63,9 @@ class RemoteControl final : public QObject
     void EndRemoteEdit();
     void Reply();
 
-    Editor &editor_;
+    Workspace &workspace_;
+    DocumentLayout &layout_;
+    bool startVisible_ = true;
     std::unique_ptr<kiv::PipeServer> server_;
     std::string pipeDirectory_;
     kiv::CallerWindow callerWindow_;

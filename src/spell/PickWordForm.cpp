@@ -1,6 +1,6 @@
 #include "spell/PickWordForm.h"
 
-#include "app/DialogButton.h"
+#include "ui/DialogButton.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,7 +1,5 @@
 #include "spell/SpellCheck.h"
 
-#include "app/Editor.h"
-#include "app/Prompter.h"
 #include "chrome/StatusBar.h"
 #include "document/Document.h"
 #include "edit/MleWindow.h"
@@ -11,6 +9,8 @@
 #include "spell/Dictionary.h"
 #include "spell/PickWordForm.h"
 #include "spell/SpellText.h"
+#include "ui/Prompter.h"
+#include "ui/Workspace.h"
 
 #include <QPointer>
 #include <QTextBlock>
@@ -68,9 +68,9 @@ kiv::LineColumn LineColumnOf(const MleWindow &mle, int position)
 
 } // namespace
 
-bool SpellCheck::CheckSpelling(Editor &editor, int command)
+bool SpellCheck::CheckSpelling(Workspace &workspace, int command)
 {
-    Document *doc = editor.TopDocument();
+    Document *doc = workspace.TopDocument();
     if (!doc)
         return false;
     QPointer<MleWindow> mle = doc->Mle();
@@ -90,25 +90,27 @@ bool SpellCheck::CheckSpelling(Editor &editor, int command)
         return false;
     }
 
-    StatusBar *status = editor.StatusBarWidget();
+    StatusBar *status = workspace.StatusBarWidget();
     kiv::SpellCheckPass::Hooks hooks;
     hooks.showWord = [status](std::u16string_view word) {
         status->ShowMessage(QString::fromStdU16String(std::u16string(word)));
     };
-    hooks.pick = [&editor, mle](std::u16string_view word, kiv::WordPlace place,
-                                const kiv::SuggestionTable &suggestions) {
+    hooks.pick = [&workspace, mle](std::u16string_view word, kiv::WordPlace place,
+                                   const kiv::SuggestionTable &suggestions) {
         if (!mle)
             return kiv::PickAnswer{};
         // The word stands selected behind the form.
         const int at = mle->CharFromLine(place.line) + place.column;
         mle->SetSelection(at, at + place.length);
         mle->ensureCursorVisible();
-        return PickWordForm::Ask(&editor, QString::fromStdU16String(std::u16string(word)), suggestions);
+        return PickWordForm::Ask(&workspace.Window(), QString::fromStdU16String(std::u16string(word)),
+                                 suggestions);
     };
-    hooks.addFailed = [&editor, &dictionary](const std::string &word) {
+    hooks.addFailed = [&workspace, &dictionary](const std::string &word) {
         Prompter::FileError(
-            &editor, QStringLiteral("%1 could not be added to the user dictionary %2")
-                         .arg(QString::fromStdString(word), QString::fromStdString(dictionary.UserPath())));
+            &workspace.Window(),
+            QStringLiteral("%1 could not be added to the user dictionary %2")
+                .arg(QString::fromStdString(word), QString::fromStdString(dictionary.UserPath())));
     };
 
     kiv::SpellCheckPass pass(dictionary, kiv::QuotePrefixLength, std::move(hooks));

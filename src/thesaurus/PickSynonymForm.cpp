@@ -1,10 +1,10 @@
 #include "thesaurus/PickSynonymForm.h"
 
-#include "app/DialogButton.h"
-#include "app/Prompter.h"
 #include "thesaurus/EscapeWatch.h"
 #include "thesaurus/SynonymChange.h"
 #include "thesaurus/Thesaurus.h"
+#include "ui/DialogButton.h"
+#include "ui/Prompter.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,16 +1,16 @@
 #include "thesaurus/SynonymLookup.h"
 
-#include "app/Editor.h"
-#include "app/MainThread.h"
-#include "app/Prompter.h"
 #include "chrome/StatusBar.h"
 #include "document/Document.h"
 #include "edit/MleWindow.h"
+#include "platform/DataFiles.h"
+#include "platform/QtText.h"
 #include "thesaurus/EscapeWatch.h"
 #include "thesaurus/PickSynonymForm.h"
 #include "thesaurus/SynonymChange.h"
 #include "thesaurus/Thesaurus.h"
-#include "platform/QtText.h"
+#include "ui/Prompter.h"
+#include "ui/Workspace.h"
 
 #include <QPointer>
 #include <QTextBlock>
@@ -34,18 +34,18 @@ void ReplaceLine(MleWindow &mle, const QTextBlock &block, const std::u16string &
 
 } // namespace
 
-bool SynonymLookup::LookUpSynonyms(Editor &editor)
+bool SynonymLookup::LookUpSynonyms(Workspace &workspace)
 {
-    Document *doc = editor.TopDocument();
+    Document *doc = workspace.TopDocument();
     if (!doc)
         return false;
-    kiv::Thesaurus thesaurus(MainThread::ProgramDirectory());
+    kiv::Thesaurus thesaurus(kiv::RecordedProgramDirectory());
     if (!thesaurus.IsOpen()) {
         Prompter::Current().Alarm();
         return false;
     }
     MleWindow &mle = *doc->Mle();
-    StatusBar *status = editor.StatusBarWidget();
+    StatusBar *status = workspace.StatusBarWidget();
     // Restored as they are now, not as an edit of the line would move them.
     const int savedAnchor = mle.textCursor().anchor();
     const int savedPosition = mle.textCursor().position();
@@ -68,7 +68,7 @@ bool SynonymLookup::LookUpSynonyms(Editor &editor)
     if (!found) {
         Prompter::Current().Alarm();
     } else {
-        PickSynonymForm form(&editor, searchWord, thesaurus,
+        PickSynonymForm form(&workspace.Window(), searchWord, thesaurus,
                              [status](const QString &text) { status->ShowMessage(text); });
         const QPointer<MleWindow> alive(&mle);
         const int result = form.Run();

@@ -1,6 +1,6 @@
 #include "EditorFixture.h"
-#include "app/SettingsKeys.h"
 #include "chrome/StatusBar.h"
+#include "ui/SettingsKeys.h"
 
 #include <QClipboard>
 #include <QTest>

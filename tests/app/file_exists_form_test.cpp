@@ -1,5 +1,5 @@
 #include "QtPrint.h"
-#include "document/FileExistsForm.h"
+#include "ui/FileExistsForm.h"
 
 #include <QPushButton>
 #include <QRadioButton>

@@ -2,9 +2,9 @@
 // window: every accelerator reaches its command, check marks follow the stored state, Tab stays in
 // the text, and the window list's "9. More".
 #include "EditorFixture.h"
-#include "app/AcceleratorTable.h"
-#include "app/wIni.h"
 #include "chrome/StatusBar.h"
+#include "ui/AcceleratorTable.h"
+#include "ui/wIni.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -3,9 +3,9 @@
 #include "TempDir.h"
 #include "app/CommandLine.h"
 #include "app/Editor.h"
-#include "app/wIni.h"
 #include "document/Document.h"
 #include "edit/MleWindow.h"
+#include "ui/wIni.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "CommandFixture.h"
-#include "app/SettingsKeys.h"
 #include "chrome/HintTable.h"
 #include "chrome/StatusBar.h"
 #include "chrome/ToolBar.h"
 #include "chrome/ToolBarTable.h"
 #include "edit/SearchDlg.h"
-#include "layout/ColorTable.h"
+#include "ui/ColorTable.h"
+#include "ui/SettingsKeys.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "CommandFixture.h"
-#include "app/wIni.h"
 #include "edit/FormatForm.h"
+#include "ui/wIni.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "EditorFixture.h"
-#include "app/SettingsKeys.h"
 #include "layout/DocumentLayout.h"
 #include "layout/SashEvent.h"
+#include "ui/SettingsKeys.h"
 
 #include <QMdiArea>
 #include <QTest>

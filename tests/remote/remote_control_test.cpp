@@ -4,14 +4,14 @@
 #include "TempDir.h"
 #include "app/Editor.h"
 #include "app/MenuTable.h"
-#include "app/Prompter.h"
 #include "document/Document.h"
 #include "edit/MleWindow.h"
-#include "layout/ColorTable.h"
 #include "layout/QtFonts.h"
 #include "remote/PipeClient.h"
 #include "remote/PipeServer.h"
 #include "remote/RemoteControl.h"
+#include "ui/ColorTable.h"
+#include "ui/Prompter.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 // Answers the program's questions and dialogs from a script, and records what was asked.
-#include "app/Prompter.h"
+#include "ui/Prompter.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "TextInput.h"
 
-#include "document/Utf8.h"
+#include "platform/Utf8.h"
 
 #include <cstdio>
 

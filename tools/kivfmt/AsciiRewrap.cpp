@@ -1,6 +1,6 @@
 #include "AsciiRewrap.h"
 
-#include "document/ByteScan.h"
+#include "platform/ByteScan.h"
 
 #include "edit/ParagraphFormat.h"
 #include "edit/QuotePrefix.h"

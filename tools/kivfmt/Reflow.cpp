@@ -2,8 +2,8 @@
 
 #include "StreamText.h"
 
-#include "document/TextFile.h"
 #include "edit/QuoteReflow.h"
+#include "platform/TextFile.h"
 
 namespace kiv
 {

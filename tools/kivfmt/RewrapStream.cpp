@@ -1,10 +1,10 @@
 #include "RewrapStream.h"
 
-#include "document/ByteScan.h"
+#include "platform/ByteScan.h"
 
-#include "document/Utf8.h"
 #include "edit/CodePage437.h"
 #include "edit/TextTransform.h"
+#include "platform/Utf8.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #include "StreamText.h"
 
-#include "document/Utf8.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 

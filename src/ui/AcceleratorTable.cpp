@@ -1,4 +1,4 @@
-#include "app/AcceleratorTable.h"
+#include "ui/AcceleratorTable.h"
 
 namespace kiv
 {

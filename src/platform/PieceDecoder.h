@@ -2,7 +2,7 @@
 // A file's text a piece at a time. The encoding, the line ends and the byte-order mark are decided
 // on the whole file first, as DecodeText does; each piece is decoded only when it is asked for, so
 // a big file needs its bytes and the piece in hand, not a second, wider copy of all of it.
-#include "document/TextFile.h"
+#include "platform/TextFile.h"
 
 #include <functional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "app/SettingsKeys.h"
+#include "ui/SettingsKeys.h"
 
 #include "platform/DataFiles.h"
 

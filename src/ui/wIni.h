@@ -3,7 +3,7 @@
 // reported once, naming its path; the settings then live on for the run but are never written
 // anywhere else. A file that cannot be read whole is reported as damaged: what could be read is
 // used, and the next change writes it anew.
-#include "app/SettingsKeys.h"
+#include "ui/SettingsKeys.h"
 
 #include <QByteArray>
 #include <QSettings>

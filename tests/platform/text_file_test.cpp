@@ -1,5 +1,5 @@
-#include "document/PieceDecoder.h"
-#include "document/TextFile.h"
+#include "platform/PieceDecoder.h"
+#include "platform/TextFile.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -77,9 +77,12 @@ TEST(TextFileTest, EveryCharacterCrossesWhereverItFallsInAStretchOfAscii)
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(at));
             std::u16string text(ascii.begin(), ascii.end());
             text.insert(at, c.character);
-            auto expect = [&](const std::string &middle) { return ascii.substr(0, at) + middle + ascii.substr(at); };
+            auto expect = [&](const std::string &middle) {
+                return ascii.substr(0, at) + middle + ascii.substr(at);
+            };
             const bool lineEnd = c.character == u"\n";
-            EXPECT_EQ(kiv::EncodeText(text, kiv::Encoding::Utf8, kiv::LineEnd::Lf), expect(lineEnd ? c.lf : c.utf8));
+            EXPECT_EQ(kiv::EncodeText(text, kiv::Encoding::Utf8, kiv::LineEnd::Lf),
+                      expect(lineEnd ? c.lf : c.utf8));
             EXPECT_EQ(kiv::EncodeText(text, kiv::Encoding::Utf8, kiv::LineEnd::CrLf),
                       expect(lineEnd ? c.crlf : c.utf8));
             if (!c.latin1.empty()) {

@@ -1,7 +1,7 @@
-#include "document/PieceDecoder.h"
+#include "platform/PieceDecoder.h"
 
-#include "document/ByteScan.h"
-#include "document/Utf8.h"
+#include "platform/ByteScan.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 

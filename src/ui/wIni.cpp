@@ -1,4 +1,4 @@
-#include "app/wIni.h"
+#include "ui/wIni.h"
 
 #include <QFileInfo>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "layout/ColorTable.h"
+#include "ui/ColorTable.h"
 
 #include <cctype>
 #include <climits>

@@ -1,6 +1,6 @@
-#include "document/FileExistsForm.h"
+#include "ui/FileExistsForm.h"
 
-#include "app/DialogButton.h"
+#include "ui/DialogButton.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

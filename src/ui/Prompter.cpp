@@ -1,6 +1,6 @@
-#include "app/Prompter.h"
+#include "ui/Prompter.h"
 
-#include "document/FileExistsForm.h"
+#include "ui/FileExistsForm.h"
 
 #include <QApplication>
 #include <QFileDialog>

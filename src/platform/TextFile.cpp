@@ -1,7 +1,7 @@
-#include "document/TextFile.h"
+#include "platform/TextFile.h"
 
-#include "document/ByteScan.h"
-#include "document/Utf8.h"
+#include "platform/ByteScan.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
-#include "app/ActionButtons.h"
+#include "ui/ActionButtons.h"
 
-#include "app/DialogButton.h"
-#include "app/Prompter.h"
+#include "ui/DialogButton.h"
+#include "ui/Prompter.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
