@@ -66,4 +66,26 @@ std::optional<std::string> SettingsFileOverride(const std::vector<StartupArgumen
     return path;
 }
 
+const char *CommandLineHelp()
+{
+    return "usage: kiv [SWITCH | FILE]...\n"
+           "Kivet Editor: a multi-document plain-text editor for writing and answering mail.\n"
+           "Arguments are handled in order, left to right. A switch starts with / or -, its\n"
+           "letter may be given in either case, and its value follows the letter directly.\n"
+           "\n"
+           "  /R          files named after it open read-only\n"
+           "  /M          files named after it open writable again (the default)\n"
+           "  /- (or --)  start hidden; a remote command shows the window later\n"
+           "  /Cxy        text colour x and background colour y (hexadecimal digits) for\n"
+           "              documents opened after it\n"
+           "  /Fn         standard font n (0 to 31) for documents opened after it\n"
+           "  /Ipath      use this settings file instead of the default one\n"
+           "  /P          serve the command pipe for kivcom and mail programs\n"
+           "  --help      show this help and exit\n"
+           "  --version   show the version and exit\n"
+           "\n"
+           "An argument whose first path component exists in the root directory (/home/me/a.txt)\n"
+           "is a file, and so is one with its leading / doubled (//srv/mail.txt).\n";
+}
+
 } // namespace kiv

@@ -28,6 +28,9 @@ StartupArgument ClassifyArgument(const std::string &argument,
 std::vector<StartupArgument> ParseCommandLine(const std::vector<std::string> &arguments,
                                               RootEntryTest rootEntryExists = RootEntryExists);
 
+// What "kiv --help" prints: the usage and every switch.
+const char *CommandLineHelp();
+
 // The value of the last /I switch, which names the settings file.
 std::optional<std::string> SettingsFileOverride(const std::vector<StartupArgument> &arguments);
 

@@ -1,6 +1,8 @@
 // Builds the application and hands control to the start routine.
+#include "app/CommandLine.h"
 #include "app/MainThread.h"
 #include "edit/MleWindow.h"
+#include "platform/StandardOptions.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -70,6 +72,10 @@ class FirstPaintReporter final : public QObject
 
 int main(int argc, char **argv)
 {
+    // Answered before the switches (where "--" starts hidden) and before there is any display.
+    if (const auto answered =
+            kiv::AnswerStandardOption("kiv", {argv + 1, argv + argc}, kiv::CommandLineHelp()))
+        return *answered;
     QElapsedTimer clock;
     clock.start();
     // Qt sees only the program name: its own options (-platform, -style, -display ...) would eat

@@ -95,14 +95,15 @@ TEST_F(KivfmtTest, AppliesTheEditorsOperations)
     }
 }
 
-TEST_F(KivfmtTest, BadArgumentsExitWithStatus2AndUsage)
+TEST_F(KivfmtTest, BadArgumentsExitWithStatus2AndAHintToHelp)
 {
     for (const char *args : {"", "frob", "rewrap -w", "rewrap -w abc", "rewrap -w 99999", "rewrap -w 7x",
                              "join -w 5", "upper extra", "quote -i 3", "indent -x 1"}) {
         const FilterRun run = Kivfmt(args, "text\n");
         EXPECT_EQ(run.status, 2) << args;
         EXPECT_EQ(run.out, "") << args;
-        EXPECT_NE(run.err.find("usage: kivfmt"), std::string::npos) << args;
+        EXPECT_EQ(run.err.rfind("kivfmt: ", 0), 0u) << args << ": " << run.err;
+        EXPECT_NE(run.err.find("\nTry 'kivfmt --help' for more information.\n"), std::string::npos) << args;
     }
 }
 

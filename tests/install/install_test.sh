@@ -5,6 +5,7 @@
 set -euo pipefail
 BUILD=$1
 CMAKE=$2
+APPSTREAM_ID=$3
 T=$(mktemp -d)
 trap 'chmod -R u+w "$T" 2>/dev/null; rm -rf "$T"' EXIT
 chmod 755 "$T"
@@ -14,7 +15,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 "$CMAKE" --install "$BUILD" --prefix "$P" >"$T/install.log" || { cat "$T/install.log"; fail "cmake --install"; }
 for f in bin/kiv bin/kivcom bin/kivfmt bin/kivdict bin/kivthes \
          share/kivet/TOVDICT.BIN share/kivet/TOVTHSRS.BIN \
-         share/applications/kivet.desktop \
+         share/applications/kivet.desktop "share/metainfo/$APPSTREAM_ID.metainfo.xml" \
          share/man/man1/kiv.1 share/man/man1/kivcom.1 share/man/man1/kivfmt.1 \
          share/man/man1/kivdict.1 share/man/man1/kivthes.1; do
   [ -s "$P/$f" ] || fail "$f is not installed"
@@ -29,6 +30,8 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 desktop-file-validate "$P/share/applications/kivet.desktop" || fail "the desktop entry does not validate"
 grep -q '^Exec=kiv %F$' "$P/share/applications/kivet.desktop" || fail "the desktop entry does not start kiv %F"
+appstreamcli validate --no-net "$P/share/metainfo/$APPSTREAM_ID.metainfo.xml" >"$T/validate.log" 2>&1 ||
+  { cat "$T/validate.log"; fail "the AppStream metadata does not validate"; }
 for page in kiv kivcom kivfmt kivdict kivthes; do
   man -l "$P/share/man/man1/$page.1" >/dev/null 2>"$T/man.err" || fail "man page $page.1"
   [ ! -s "$T/man.err" ] || { cat "$T/man.err"; fail "man page $page.1 has errors"; }

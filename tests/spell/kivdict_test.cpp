@@ -172,7 +172,7 @@ TEST_F(Kivdict, WithoutDirectoryTheSearchOrderApplies)
     EXPECT_EQ(Kiv({"list"}, "cat dgo\n").out, "dgo\n");
 }
 
-TEST_F(Kivdict, FailuresNameTheFileAndUsageErrorsShowUsage)
+TEST_F(Kivdict, FailuresNameTheFileAndUsageErrorsPointToHelp)
 {
     const ToolRun missing = Kiv({"list", "-d", data.Path()}, "text\n");
     EXPECT_EQ(missing.status, 1);
@@ -184,7 +184,7 @@ TEST_F(Kivdict, FailuresNameTheFileAndUsageErrorsShowUsage)
          {std::vector<std::string>{}, {"frobnicate"}, {"suggest"}, {"list", "-d"}, {"dump"}}) {
         const ToolRun run = Kiv(args);
         EXPECT_EQ(run.status, 2);
-        EXPECT_NE(run.err.find("usage:"), std::string::npos);
+        EXPECT_NE(run.err.find("Try 'kivdict --help'"), std::string::npos) << run.err;
     }
 }
 

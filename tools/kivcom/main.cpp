@@ -1,6 +1,7 @@
 // kivcom: hands a file to the editor over its command pipe and waits until the user has finished
 // with it (the reply "OK"), so that the editor can serve as $EDITOR for mail programs and git.
 #include "platform/DataFiles.h"
+#include "platform/StandardOptions.h"
 #include "remote/PipeClient.h"
 #include "remote/PipeServer.h"
 
@@ -34,10 +35,25 @@ constexpr int ExitNoReply = 2;
 constexpr auto EditorStartLimit = 20s;
 constexpr int DefaultBusyLimitSeconds = 300;
 
-const char Usage[] = "usage: kivcom [-w SECONDS] FILE         edit FILE, wait until it is saved\n"
-                     "       kivcom [-w SECONDS] -r FILE      view FILE read-only, wait until done\n"
-                     "       kivcom [-w SECONDS] --send MESSAGE...  send raw pipe messages and exit\n"
-                     "  -w SECONDS  how long to wait while another client holds the editor (default 300)\n";
+constexpr const char *Program = "kivcom";
+
+const char Help[] =
+    "usage: kivcom [-w SECONDS] FILE\n"
+    "       kivcom [-w SECONDS] -r FILE\n"
+    "       kivcom [-w SECONDS] --send MESSAGE...\n"
+    "Hands FILE to Kivet Editor through its command pipe (starting the editor when none serves\n"
+    "it) and returns when the edit ends with Save all & exit (Alt+X) or Exit (F3).\n"
+    "\n"
+    "  -r FILE             view FILE read-only, the same way\n"
+    "  --send MESSAGE...   send raw pipe commands (/T, /X ...), return once carried out\n"
+    "  -w SECONDS          wait at most this long while another client holds the editor (300)\n"
+    "  --                  the next argument is the file, even when it begins with \"-\"\n"
+    "  --help              show this help and exit\n"
+    "  --version           show the version and exit\n"
+    "\n"
+    "Exit status: 0 the editor answered \"OK\" (the file is saved); 1 the edit was not done\n"
+    "(no editor reached, or it ended first); 2 the editor closed without \"OK\", or bad\n"
+    "arguments.\n";
 
 struct Options {
     enum class Mode { Edit, View, Send } mode = Mode::Edit;
@@ -51,39 +67,60 @@ struct Options {
     std::exit(status);
 }
 
+[[noreturn]] void FailUsage(const std::string &what)
+{
+    std::exit(kiv::UsageError(Program, what));
+}
+
 Options ParseOptions(int argc, char **argv)
 {
-    Options options;
-    int i = 1;
-    if (i < argc && (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0)) {
-        std::fputs(Usage, stdout);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (const auto answered = kiv::AnswerStandardOption(Program, args, Help, "--"))
+        std::exit(*answered);
+    if (!args.empty() && args[0] == "-h") {
+        std::fputs(Help, stdout);
         std::exit(ExitOk);
     }
-    if (i + 1 < argc && std::strcmp(argv[i], "-w") == 0) {
-        char *end = nullptr;
-        const long seconds = std::strtol(argv[i + 1], &end, 10);
-        if (end == argv[i + 1] || *end != '\0' || seconds < 0 || seconds > 86400)
-            Fail(ExitNoConnection,
-                 std::string("-w wants a number of seconds (0 to 86400), not ") + argv[i + 1]);
-        options.busyLimitSeconds = static_cast<int>(seconds);
-        i += 2;
+    Options options;
+    size_t i = 0;
+    for (; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (arg == "-w") {
+            if (i + 1 == args.size())
+                FailUsage("option -w needs a number of seconds");
+            const std::string &value = args[++i];
+            char *end = nullptr;
+            const long seconds = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || seconds < 0 || seconds > 86400)
+                FailUsage("-w wants a number of seconds (0 to 86400), not \"" + value + "\"");
+            options.busyLimitSeconds = static_cast<int>(seconds);
+        } else if (arg == "-r" && options.mode == Options::Mode::Edit) {
+            options.mode = Options::Mode::View;
+        } else if (arg == "--send" && options.mode == Options::Mode::Edit) {
+            options.mode = Options::Mode::Send;
+            ++i; // every argument after it is a message, taken whole
+            break;
+        } else if (arg == "-r" || arg == "--send") {
+            FailUsage("-r and --send do not go together");
+        } else if (arg == "--") {
+            ++i; // a file whose name begins with "-"
+            break;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            FailUsage("unknown option \"" + arg + "\"");
+        } else {
+            break;
+        }
     }
-    if (i < argc && std::strcmp(argv[i], "--send") == 0) {
-        options.mode = Options::Mode::Send;
-        ++i;
-    } else if (i < argc && std::strcmp(argv[i], "-r") == 0) {
-        options.mode = Options::Mode::View;
-        ++i;
-    } else if (i < argc && std::strcmp(argv[i], "--") == 0) {
-        ++i; // a file whose name begins with "-"
-    }
-    for (; i < argc; ++i)
-        options.arguments.emplace_back(argv[i]);
-    const bool oneFile = options.mode != Options::Mode::Send && options.arguments.size() == 1 &&
-                         !options.arguments.front().empty();
-    if (!oneFile && !(options.mode == Options::Mode::Send && !options.arguments.empty())) {
-        std::fputs(Usage, stderr);
-        std::exit(ExitNoConnection);
+    options.arguments.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+    if (options.mode == Options::Mode::Send) {
+        if (options.arguments.empty())
+            FailUsage("--send needs a MESSAGE");
+    } else if (options.arguments.empty()) {
+        FailUsage("no FILE given");
+    } else if (options.arguments.size() > 1) {
+        FailUsage("one FILE at a time: unexpected argument \"" + options.arguments[1] + "\"");
+    } else if (options.arguments.front().empty()) {
+        FailUsage("the FILE name is empty");
     }
     return options;
 }

@@ -2,6 +2,7 @@
 #include "TextInput.h"
 #include "edit/QuotePrefix.h"
 #include "platform/DataFiles.h"
+#include "platform/StandardOptions.h"
 #include "spell/Dictionary.h"
 #include "spell/DictionaryWriter.h"
 #include "spell/SpellLookup.h"
@@ -20,19 +21,23 @@ namespace
 {
 
 constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
+constexpr const char *kProgram = "kivdict";
 
-constexpr const char *kUsage = "usage: kivdict build [--apostrophe-stems] WORDLIST OUT\n"
-                               "       kivdict dump DICT\n"
-                               "       kivdict list [-d DIR] < TEXT\n"
-                               "       kivdict suggest [-d DIR] WORD\n"
-                               "       kivdict add [-d DIR] WORD\n";
-
-int Usage()
-{
-    std::fputs(kUsage, stderr);
-    return kExitUsage;
-}
+constexpr const char *kHelp =
+    "usage: kivdict COMMAND [ARGUMENTS]\n"
+    "Builds, reads and queries Kivet Editor's spelling dictionaries.\n"
+    "\n"
+    "  build [--apostrophe-stems] WORDLIST OUT\n"
+    "                        make a main dictionary from a UTF-8 word list\n"
+    "  dump DICT             print every word of a main dictionary\n"
+    "  list [-d DIR] < TEXT  print the words the spelling checker would flag\n"
+    "  suggest [-d DIR] WORD print up to ten suggestions, best first\n"
+    "  add [-d DIR] WORD     add WORD to the user dictionary\n"
+    "  --help                show this help and exit\n"
+    "  --version             show the version and exit\n"
+    "\n"
+    "-d DIR uses DIR/TOVDICT.BIN and DIR/TOVUSER.BIN; without it the data-file search order\n"
+    "applies. Exit status: 0 done, 1 a file could not be read or written, 2 bad arguments.\n";
 
 void PrintLine(std::string_view text)
 {
@@ -40,29 +45,9 @@ void PrintLine(std::string_view text)
     std::fputc('\n', stdout);
 }
 
-// The command line after the command name: an optional "-d DIR" and the remaining arguments.
-struct DictionaryArgs {
-    std::string directory; // empty: the data-file search order
-    std::vector<std::string> rest;
-    bool valid = true;
-};
+using Arguments = kiv::CommandArguments;
 
-DictionaryArgs ParseDictionaryArgs(int argc, char **argv)
-{
-    DictionaryArgs args;
-    for (int i = 2; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-d") == 0) {
-            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
-                args.valid = false;
-                return args;
-            }
-            args.directory = argv[++i];
-        } else {
-            args.rest.emplace_back(argv[i]);
-        }
-    }
-    return args;
-}
+const std::vector<kiv::OptionSpec> kDirectoryOption = {{"-d", "a folder"}};
 
 // Opens the dictionaries from -d DIR or by the search order with the tool's own directory;
 // false, after saying which file is missing, when there is no main dictionary.
@@ -132,18 +117,9 @@ std::vector<std::string> SplitLines(const std::string &bytes)
     return lines;
 }
 
-int Build(int argc, char **argv)
+int Build(const Arguments &args)
 {
-    bool stems = false;
-    std::vector<std::string> files;
-    for (int i = 2; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--apostrophe-stems") == 0)
-            stems = true;
-        else
-            files.emplace_back(argv[i]);
-    }
-    if (files.size() != 2)
-        return Usage();
+    const std::vector<std::string> &files = args.operands;
     std::FILE *list = std::fopen(files[0].c_str(), "rb");
     if (list == nullptr) {
         std::fprintf(stderr, "kivdict: cannot open the word list %s: %s\n", files[0].c_str(),
@@ -156,7 +132,8 @@ int Build(int argc, char **argv)
         std::fprintf(stderr, "kivdict: cannot read the word list %s\n", files[0].c_str());
         return kExitFailure;
     }
-    const kiv::PreparedWords prepared = kiv::PrepareWordList(SplitLines(*bytes), stems);
+    const kiv::PreparedWords prepared =
+        kiv::PrepareWordList(SplitLines(*bytes), args.Has("--apostrophe-stems"));
     if (!WriteFileWhole(files[1], kiv::WriteDictionary(prepared.words))) {
         std::fprintf(stderr, "kivdict: cannot write the dictionary %s: %s\n", files[1].c_str(),
                      std::strerror(errno));
@@ -167,18 +144,16 @@ int Build(int argc, char **argv)
     return 0;
 }
 
-int Dump(int argc, char **argv)
+int Dump(const Arguments &args)
 {
-    if (argc != 3)
-        return Usage();
+    const char *path = args.operands[0].c_str();
     kiv::Dictionary dictionary;
-    if (dictionary.OpenFile(argv[2]) != 0) {
-        std::fprintf(stderr, "kivdict: cannot open the main dictionary %s: %s\n", argv[2],
-                     std::strerror(errno));
+    if (dictionary.OpenFile(path) != 0) {
+        std::fprintf(stderr, "kivdict: cannot open the main dictionary %s: %s\n", path, std::strerror(errno));
         return kExitFailure;
     }
     if (!dictionary.HeaderComplete())
-        std::fprintf(stderr, "kivdict: warning: %s is damaged: its tables are cut short\n", argv[2]);
+        std::fprintf(stderr, "kivdict: warning: %s is damaged: its tables are cut short\n", path);
     std::string word;
     for (int a = 0; a < kiv::kLetterCount; ++a) {
         for (int b = 0; b < kiv::kLetterCount; ++b) {
@@ -186,7 +161,7 @@ int Dump(int argc, char **argv)
             dictionary.SeekBucket(dictionary.BucketStart(a, b));
             for (int32_t left = dictionary.BucketCount(a, b); left > 0; --left) {
                 if (!dictionary.ReadWord(word)) {
-                    std::fprintf(stderr, "kivdict: warning: %s ends inside bucket %c%c\n", argv[2], 'A' + a,
+                    std::fprintf(stderr, "kivdict: warning: %s ends inside bucket %c%c\n", path, 'A' + a,
                                  'A' + b);
                     break;
                 }
@@ -198,13 +173,10 @@ int Dump(int argc, char **argv)
     return 0;
 }
 
-int List(int argc, char **argv)
+int List(const Arguments &args)
 {
-    const DictionaryArgs args = ParseDictionaryArgs(argc, argv);
-    if (!args.valid || !args.rest.empty())
-        return Usage();
     kiv::Dictionary dictionary;
-    if (!OpenDictionary(dictionary, args.directory))
+    if (!OpenDictionary(dictionary, args.Value("-d")))
         return kExitFailure;
     const auto bytes = kiv::ReadAllBytes(stdin);
     if (!bytes) {
@@ -236,15 +208,12 @@ int List(int argc, char **argv)
     return 0;
 }
 
-int Suggest(int argc, char **argv)
+int Suggest(const Arguments &args)
 {
-    const DictionaryArgs args = ParseDictionaryArgs(argc, argv);
-    if (!args.valid || args.rest.size() != 1)
-        return Usage();
     kiv::Dictionary dictionary;
-    if (!OpenDictionary(dictionary, args.directory))
+    if (!OpenDictionary(dictionary, args.Value("-d")))
         return kExitFailure;
-    std::string word = UpperCaseAscii(args.rest[0]);
+    std::string word = UpperCaseAscii(args.operands[0]);
     kiv::BuildSuggestions(dictionary, word);
     for (const std::string &suggestion : kiv::TheSuggestionTable().words) {
         if (!suggestion.empty())
@@ -253,22 +222,19 @@ int Suggest(int argc, char **argv)
     return 0;
 }
 
-int Add(int argc, char **argv)
+int Add(const Arguments &args)
 {
-    const DictionaryArgs args = ParseDictionaryArgs(argc, argv);
-    if (!args.valid || args.rest.size() != 1)
-        return Usage();
-    std::string key = UpperCaseAscii(args.rest[0]);
+    std::string key = UpperCaseAscii(args.operands[0]);
     kiv::NormalizeWord(key);
     if (key.empty()) {
         std::fprintf(stderr, "kivdict: %s cannot be added: a word must begin with two letters\n",
-                     args.rest[0].c_str());
+                     args.operands[0].c_str());
         return kExitFailure;
     }
     kiv::Dictionary dictionary;
-    if (!OpenDictionary(dictionary, args.directory))
+    if (!OpenDictionary(dictionary, args.Value("-d")))
         return kExitFailure;
-    if (dictionary.AddUserWord(UpperCaseAscii(args.rest[0])) != 0) {
+    if (dictionary.AddUserWord(UpperCaseAscii(args.operands[0])) != 0) {
         std::fprintf(stderr, "kivdict: cannot rewrite the user dictionary %s; it is unchanged\n",
                      dictionary.UserPath().c_str());
         return kExitFailure;
@@ -276,28 +242,23 @@ int Add(int argc, char **argv)
     return 0;
 }
 
+// The commands, with the options and operands each takes. To add one, give it a line here and a
+// line in the help text.
+const std::vector<kiv::ProgramCommand> kCommands = {
+    {"build", {{"--apostrophe-stems", ""}}, {"WORDLIST", "OUT"}, Build},
+    {"dump", {}, {"DICT"}, Dump},
+    {"list", kDirectoryOption, {}, List},
+    {"suggest", kDirectoryOption, {"WORD"}, Suggest},
+    {"add", kDirectoryOption, {"WORD"}, Add},
+};
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc < 2)
-        return Usage();
     static char outputBuffer[1 << 16];
     std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
-    const std::string command = argv[1];
-    int result = kExitUsage;
-    if (command == "build")
-        result = Build(argc, argv);
-    else if (command == "dump")
-        result = Dump(argc, argv);
-    else if (command == "list")
-        result = List(argc, argv);
-    else if (command == "suggest")
-        result = Suggest(argc, argv);
-    else if (command == "add")
-        result = Add(argc, argv);
-    else
-        return Usage();
+    const int result = kiv::RunProgramCommand(kProgram, kHelp, kCommands, argc, argv);
     if (std::fflush(stdout) != 0) {
         std::fprintf(stderr, "kivdict: cannot write to standard output: %s\n", std::strerror(errno));
         return kExitFailure;

@@ -54,9 +54,12 @@ const char *FilterUsage()
            "                            keeping its prefix; line ends are kept\n"
            "  upper | lower | mixed | toggle | rot13\n"
            "                            change the case of the ASCII letters, or Rot13 them\n"
+           "  --help                    show this help and exit\n"
+           "  --version                 show the version and exit\n"
            "\n"
            "A width of 0 or less means 76 plus the width. Input that is not valid UTF-8 is\n"
-           "read and written as ISO 8859-1.\n";
+           "read and written as ISO 8859-1. Exit status: 0 done, 1 reading or writing failed,\n"
+           "2 bad arguments.\n";
 }
 
 std::variant<FilterOptions, std::string> ParseFilterOptions(const std::vector<std::string> &args)

@@ -6,6 +6,7 @@
 
 #include "edit/QuotedPaste.h"
 #include "edit/TextTransform.h"
+#include "platform/StandardOptions.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,7 +21,6 @@ namespace
 {
 
 constexpr int ExitFailure = 1;
-constexpr int ExitBadArguments = 2;
 
 int TransformOperation(kiv::FilterCommand command)
 {
@@ -85,11 +85,12 @@ int WriteOutput(const std::string &output)
 
 int main(int argc, char **argv)
 {
-    const auto parsed = kiv::ParseFilterOptions(std::vector<std::string>(argv + 1, argv + argc));
-    if (const auto *message = std::get_if<std::string>(&parsed)) {
-        std::fprintf(stderr, "kivfmt: %s\n%s", message->c_str(), kiv::FilterUsage());
-        return ExitBadArguments;
-    }
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (const auto answered = kiv::AnswerStandardOption("kivfmt", arguments, kiv::FilterUsage()))
+        return *answered;
+    const auto parsed = kiv::ParseFilterOptions(arguments);
+    if (const auto *message = std::get_if<std::string>(&parsed))
+        return kiv::UsageError("kivfmt", *message);
     const auto &options = std::get<kiv::FilterOptions>(parsed);
     if (options.command == kiv::FilterCommand::Help) {
         std::fputs(kiv::FilterUsage(), stdout);

@@ -2,6 +2,7 @@
 #include "MythesData.h"
 #include "ThesaurusSelector.h"
 #include "platform/DataFiles.h"
+#include "platform/StandardOptions.h"
 #include "thesaurus/Thesaurus.h"
 #include "thesaurus/ThesaurusFile.h"
 #include "thesaurus/ThesaurusFormat.h"
@@ -21,16 +22,25 @@ constexpr int ExitFound = 0;
 constexpr int ExitNotFound = 1;
 constexpr int ExitError = 2;
 
-const char Usage[] = "usage: kivthes build [--words WORDLIST[,WORDLIST...]]... MYTHES_DAT OUT\n"
-                     "       kivthes dump FILE\n"
-                     "       kivthes lookup [-d DIR] WORD\n"
-                     "       kivthes more [-d DIR] WORD\n";
+constexpr const char *Program = "kivthes";
 
-int UsageError()
-{
-    std::fputs(Usage, stderr);
-    return ExitError;
-}
+const char Help[] =
+    "usage: kivthes COMMAND [ARGUMENTS]\n"
+    "Builds, dumps and searches Kivet Editor's thesaurus files.\n"
+    "\n"
+    "  build [--words LIST[,LIST...]]... MYTHES_DAT OUT\n"
+    "                      build a thesaurus; each --words is one tier, commonest first\n"
+    "  dump FILE           print every record in file order, one a line\n"
+    "  lookup [-d DIR] WORD  print the record the editor's look-up finds\n"
+    "  more [-d DIR] WORD  print every record the editor's \"more\" search finds, in turn\n"
+    "  --help              show this help and exit\n"
+    "  --version           show the version and exit\n"
+    "\n"
+    "A record prints as HEADWORD,SYNONYM,SYNONYM,... -d DIR reads DIR/TOVTHSRS.BIN; without it\n"
+    "the data-file search order applies. Exit status: 0 found or done, 1 nothing found,\n"
+    "2 error (the message names the file) or bad arguments.\n";
+
+using Arguments = kiv::CommandArguments;
 
 std::string Narrow(const std::u16string &text)
 {
@@ -63,18 +73,9 @@ bool ReadWordList(const std::string &path, std::vector<std::string> &words)
 
 // Each --words names the lists of one tier of words, the most common tier first: the headwords
 // are the words of the tiers, and the commoner words go first.
-int Build(const std::vector<std::string> &args)
+int Build(const Arguments &args)
 {
-    std::vector<std::string> tiers;
-    std::vector<std::string> files;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--words" && i + 1 < args.size())
-            tiers.push_back(args[++i]);
-        else
-            files.push_back(args[i]);
-    }
-    if (files.size() != 2)
-        return UsageError();
+    const std::vector<std::string> &files = args.operands;
     kiv::MythesData data;
     std::string error;
     if (!data.Read(files[0], error)) {
@@ -82,7 +83,7 @@ int Build(const std::vector<std::string> &args)
         return ExitError;
     }
     kiv::ThesaurusSelector selector(data.Entries());
-    for (const std::string &tier : tiers) {
+    for (const std::string &tier : args.Values("--words")) {
         std::vector<std::string> words;
         std::size_t start = 0;
         for (;;) {
@@ -121,14 +122,12 @@ int Build(const std::vector<std::string> &args)
     return ExitFound;
 }
 
-int Dump(const std::vector<std::string> &args)
+int Dump(const Arguments &args)
 {
-    if (args.size() != 1)
-        return UsageError();
+    const std::string &path = args.operands[0];
     kiv::ThesaurusFile file;
-    if (!file.Open(args[0])) {
-        std::fprintf(stderr, "kivthes: error %d opening %s: %s\n", errno, args[0].c_str(),
-                     std::strerror(errno));
+    if (!file.Open(path)) {
+        std::fprintf(stderr, "kivthes: error %d opening %s: %s\n", errno, path.c_str(), std::strerror(errno));
         return ExitError;
     }
     kiv::ThesaurusBlock block{};
@@ -139,18 +138,10 @@ int Dump(const std::vector<std::string> &args)
 }
 
 // lookup and more: [-d DIR] WORD. Without -d the data-file search order applies.
-int Search(const std::vector<std::string> &args, bool more)
+int Search(const Arguments &args, bool more)
 {
-    std::string dir;
-    std::string word;
-    if (args.size() == 3 && args[0] == "-d") {
-        dir = args[1];
-        word = args[2];
-    } else if (args.size() == 1) {
-        word = args[0];
-    } else {
-        return UsageError();
-    }
+    const std::string dir = args.Value("-d");
+    const std::string &word = args.operands[0];
     kiv::Thesaurus thesaurus;
     if (dir.empty()) {
         const std::string programDir = kiv::ProgramDirectory();
@@ -184,21 +175,28 @@ int Search(const std::vector<std::string> &args, bool more)
     return status;
 }
 
+int LookUp(const Arguments &args)
+{
+    return Search(args, false);
+}
+
+int More(const Arguments &args)
+{
+    return Search(args, true);
+}
+
+// The commands, with the options and operands each takes. To add one, give it a line here and a
+// line in the help text.
+const std::vector<kiv::ProgramCommand> Commands = {
+    {"build", {{"--words", "a list of word lists"}}, {"MYTHES_DAT", "OUT"}, Build},
+    {"dump", {}, {"FILE"}, Dump},
+    {"lookup", {{"-d", "a folder"}}, {"WORD"}, LookUp},
+    {"more", {{"-d", "a folder"}}, {"WORD"}, More},
+};
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc < 2)
-        return UsageError();
-    const std::string command = argv[1];
-    const std::vector<std::string> args(argv + 2, argv + argc);
-    if (command == "build")
-        return Build(args);
-    if (command == "dump")
-        return Dump(args);
-    if (command == "lookup")
-        return Search(args, false);
-    if (command == "more")
-        return Search(args, true);
-    return UsageError();
+    return kiv::RunProgramCommand(Program, Help, Commands, argc, argv);
 }
