@@ -67,8 +67,9 @@ TEST(StandardOptions, CommandArgumentsTakeTheirOptionsThenExactlyTheirOperands)
         const kiv::CommandArguments parsed =
             kiv::ParseCommandArguments("look", c.arguments, specs, c.operandNames);
         EXPECT_EQ(parsed.error, c.error) << ::testing::PrintToString(c.arguments);
-        if (c.error.empty())
+        if (c.error.empty()) {
             EXPECT_EQ(parsed.operands, c.operands) << ::testing::PrintToString(c.arguments);
+        }
     }
 }
 

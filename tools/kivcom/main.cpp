@@ -77,10 +77,8 @@ Options ParseOptions(int argc, char **argv)
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (const auto answered = kiv::AnswerStandardOption(Program, args, Help, "--"))
         std::exit(*answered);
-    if (!args.empty() && args[0] == "-h") {
-        std::fputs(Help, stdout);
-        std::exit(ExitOk);
-    }
+    if (!args.empty() && args[0] == "-h")
+        std::exit(*kiv::AnswerStandardOption(Program, {"--help"}, Help));
     Options options;
     size_t i = 0;
     for (; i < args.size(); ++i) {

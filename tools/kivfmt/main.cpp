@@ -92,10 +92,8 @@ int main(int argc, char **argv)
     if (const auto *message = std::get_if<std::string>(&parsed))
         return kiv::UsageError("kivfmt", *message);
     const auto &options = std::get<kiv::FilterOptions>(parsed);
-    if (options.command == kiv::FilterCommand::Help) {
-        std::fputs(kiv::FilterUsage(), stdout);
-        return 0;
-    }
+    if (options.command == kiv::FilterCommand::Help) // -h
+        return *kiv::AnswerStandardOption("kivfmt", {"--help"}, kiv::FilterUsage());
 
     if (options.command == kiv::FilterCommand::Rewrap) {
         // A piece at a time rather than the whole input at once: the same bytes, in less memory.
