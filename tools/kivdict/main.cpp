@@ -6,11 +6,13 @@
 #include "spell/DictionaryWriter.h"
 #include "spell/SpellLookup.h"
 #include "spell/Suggestions.h"
+#include "spell/WordFrequencies.h"
 #include "spell/WordKey.h"
 #include "spell/WordScanner.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -22,7 +24,8 @@ namespace
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-constexpr const char *kUsage = "usage: kivdict build [--apostrophe-stems] WORDLIST OUT\n"
+constexpr const char *kUsage = "usage: kivdict build [--apostrophe-stems] WORDLIST... OUT\n"
+                               "       kivdict frequencies OUT SIZE=WORDLIST[,WORDLIST...]...\n"
                                "       kivdict dump DICT\n"
                                "       kivdict list [-d DIR] < TEXT\n"
                                "       kivdict suggest [-d DIR] WORD\n"
@@ -132,6 +135,25 @@ std::vector<std::string> SplitLines(const std::string &bytes)
     return lines;
 }
 
+// The lines of a word list file; false, after saying why, when it cannot be read.
+bool ReadWordList(const std::string &path, std::vector<std::string> &lines)
+{
+    std::FILE *list = std::fopen(path.c_str(), "rb");
+    if (list == nullptr) {
+        std::fprintf(stderr, "kivdict: cannot open the word list %s: %s\n", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    const auto bytes = kiv::ReadAllBytes(list);
+    std::fclose(list);
+    if (!bytes) {
+        std::fprintf(stderr, "kivdict: cannot read the word list %s\n", path.c_str());
+        return false;
+    }
+    for (std::string &line : SplitLines(*bytes))
+        lines.push_back(std::move(line));
+    return true;
+}
+
 int Build(int argc, char **argv)
 {
     bool stems = false;
@@ -142,28 +164,54 @@ int Build(int argc, char **argv)
         else
             files.emplace_back(argv[i]);
     }
-    if (files.size() != 2)
+    if (files.size() < 2)
         return Usage();
-    std::FILE *list = std::fopen(files[0].c_str(), "rb");
-    if (list == nullptr) {
-        std::fprintf(stderr, "kivdict: cannot open the word list %s: %s\n", files[0].c_str(),
-                     std::strerror(errno));
-        return kExitFailure;
-    }
-    const auto bytes = kiv::ReadAllBytes(list);
-    std::fclose(list);
-    if (!bytes) {
-        std::fprintf(stderr, "kivdict: cannot read the word list %s\n", files[0].c_str());
-        return kExitFailure;
-    }
-    const kiv::PreparedWords prepared = kiv::PrepareWordList(SplitLines(*bytes), stems);
-    if (!WriteFileWhole(files[1], kiv::WriteDictionary(prepared.words))) {
-        std::fprintf(stderr, "kivdict: cannot write the dictionary %s: %s\n", files[1].c_str(),
-                     std::strerror(errno));
+    const std::string out = files.back();
+    files.pop_back();
+    std::vector<std::string> lines;
+    for (const std::string &file : files)
+        if (!ReadWordList(file, lines))
+            return kExitFailure;
+    const kiv::PreparedWords prepared = kiv::PrepareWordList(lines, stems);
+    if (!WriteFileWhole(out, kiv::WriteDictionary(prepared.words))) {
+        std::fprintf(stderr, "kivdict: cannot write the dictionary %s: %s\n", out.c_str(), std::strerror(errno));
         return kExitFailure;
     }
     std::fprintf(stderr, "kivdict: %zu words written to %s; %zu words skipped that the format cannot hold\n",
-                 prepared.words.size(), files[1].c_str(), prepared.skipped);
+                 prepared.words.size(), out.c_str(), prepared.skipped);
+    return 0;
+}
+
+// The commonness file from word lists by size: each argument SIZE=LIST[,LIST...] names the lists
+// of one size; a word takes the smallest size that holds it.
+int Frequencies(int argc, char **argv)
+{
+    if (argc < 4)
+        return Usage();
+    std::vector<kiv::SizedWordList> tiers;
+    for (int i = 3; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const auto equals = arg.find('=');
+        char *end = nullptr;
+        const long size = equals == std::string::npos ? 0 : std::strtol(arg.c_str(), &end, 10);
+        if (size <= 0 || size >= kiv::kUnlistedSize || end != arg.c_str() + equals)
+            return Usage();
+        kiv::SizedWordList tier;
+        tier.size = static_cast<int>(size);
+        for (std::size_t start = equals + 1; start <= arg.size();) {
+            std::size_t comma = arg.find(',', start);
+            if (comma == std::string::npos)
+                comma = arg.size();
+            if (!ReadWordList(arg.substr(start, comma - start), tier.words))
+                return kExitFailure;
+            start = comma + 1;
+        }
+        tiers.push_back(std::move(tier));
+    }
+    if (!WriteFileWhole(argv[2], kiv::WriteFrequencyText(tiers))) {
+        std::fprintf(stderr, "kivdict: cannot write the frequency file %s: %s\n", argv[2], std::strerror(errno));
+        return kExitFailure;
+    }
     return 0;
 }
 
@@ -288,6 +336,8 @@ int main(int argc, char **argv)
     int result = kExitUsage;
     if (command == "build")
         result = Build(argc, argv);
+    else if (command == "frequencies")
+        result = Frequencies(argc, argv);
     else if (command == "dump")
         result = Dump(argc, argv);
     else if (command == "list")
