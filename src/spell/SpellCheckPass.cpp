@@ -123,6 +123,7 @@ int SpellCheckPass::CheckLine(std::u16string &line, std::size_t from, std::size_
     std::u16string copy = line;
     if (quotePrefixLength_ && quotePrefixLength_(std::u16string_view(copy).substr(from, to - from)) != 0)
         return 0;
+    const std::size_t originalTo = to;
     int result = 0;
     for (auto span = NextCheckableWord(copy, from, to); span;
          span = NextCheckableWord(copy, span->offset + span->length, to)) {
@@ -136,7 +137,10 @@ int SpellCheckPass::CheckLine(std::u16string &line, std::size_t from, std::size_
 
         std::string key = upper;
         BuildSuggestions(dictionary_, key);
-        const WordPlace place{number, static_cast<int>(span->offset), static_cast<int>(span->length)};
+        // Placed in the text as it stands: only the text before this word has been replaced, and
+        // the line is written back once it is done.
+        const std::size_t column = originalTo - (to - span->offset);
+        const WordPlace place{number, static_cast<int>(column), static_cast<int>(span->length)};
         const PickAnswer answer =
             hooks_.pick ? hooks_.pick(written, place, TheSuggestionTable()) : PickAnswer{};
 

@@ -27,7 +27,7 @@ constexpr int kSoundBonus = 4;
 constexpr int kMostLetterDifference = 6;
 constexpr int kMostLetterDifferenceSoundingAlike = 10;
 // The same for the sets of letters the words have (each edit changes the set by two at most).
-constexpr int kMostSetDifference = 6;
+constexpr int kMostSetDifference = 8;
 // A possessive or contraction for a word typed without an apostrophe costs this much more, so that
 // TOMATOES comes before TOMATO'S.
 constexpr int kApostropheExtra = 1;
