@@ -25,7 +25,7 @@ struct RunTime {
 
 // The program's times, or nothing (after saying why) when it did not run or failed.
 inline std::optional<RunTime> TimedRun(const std::vector<std::string> &argv, const std::string &input,
-                                      const std::string &output)
+                                       const std::string &output)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -44,15 +44,19 @@ inline std::optional<RunTime> TimedRun(const std::vector<std::string> &argv, con
         return std::nullopt;
     }
     int status = 0;
-    struct rusage usage {};
+    struct rusage usage {
+    };
     wait4(pid, &status, 0, &usage);
     const auto end = std::chrono::steady_clock::now();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "bench: %s failed (status %d)\n", argv[0].c_str(), status);
         return std::nullopt;
     }
-    const auto seconds = [](const timeval &t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
-    return RunTime{std::chrono::duration<double>(end - start).count(), seconds(usage.ru_utime) + seconds(usage.ru_stime)};
+    const auto seconds = [](const timeval &t) {
+        return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+    };
+    return RunTime{std::chrono::duration<double>(end - start).count(),
+                   seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
 } // namespace kivbench

@@ -52,9 +52,11 @@ std::string Upper(std::string text)
 void PrintTimes(const char *what, std::vector<double> ms)
 {
     std::sort(ms.begin(), ms.end());
-    const auto at = [&](double q) { return ms[static_cast<std::size_t>(q * static_cast<double>(ms.size() - 1))]; };
-    std::printf("%-44s median %7.2f ms  p10 %7.2f  p90 %7.2f  min %7.2f  max %7.2f  (%zu runs)\n", what, at(0.5),
-                at(0.1), at(0.9), ms.front(), ms.back(), ms.size());
+    const auto at = [&](double q) {
+        return ms[static_cast<std::size_t>(q * static_cast<double>(ms.size() - 1))];
+    };
+    std::printf("%-44s median %7.2f ms  p10 %7.2f  p90 %7.2f  min %7.2f  max %7.2f  (%zu runs)\n", what,
+                at(0.5), at(0.1), at(0.9), ms.front(), ms.back(), ms.size());
 }
 
 // The suggestions of one `hunspell -a` answer line ("& word n offset: a, b, c"), upper case.

@@ -26,8 +26,9 @@ std::string SoundKey(std::string_view word)
         if (c >= 'A' && c <= 'Z')
             letters.push_back(c);
     // Silent first letters: KNOW, GNAW, PNEUMATIC, WRITE.
-    if (letters.size() >= 2 && ((letters[0] == 'K' && letters[1] == 'N') || (letters[0] == 'G' && letters[1] == 'N') ||
-                                (letters[0] == 'P' && letters[1] == 'N') || (letters[0] == 'W' && letters[1] == 'R')))
+    if (letters.size() >= 2 &&
+        ((letters[0] == 'K' && letters[1] == 'N') || (letters[0] == 'G' && letters[1] == 'N') ||
+         (letters[0] == 'P' && letters[1] == 'N') || (letters[0] == 'W' && letters[1] == 'R')))
         letters.erase(0, 1);
 
     std::string key;

@@ -125,7 +125,8 @@ std::vector<std::string> SuggestionFinder::Best(const WordFrequencies &frequenci
         std::string word;
         bool operator<(const Ranked &other) const
         {
-            return std::tie(score, cost, size, word) < std::tie(other.score, other.cost, other.size, other.word);
+            return std::tie(score, cost, size, word) <
+                   std::tie(other.score, other.cost, other.size, other.word);
         }
     };
     std::vector<Ranked> ranked;

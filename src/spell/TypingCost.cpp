@@ -173,9 +173,10 @@ int TypingCost(std::string_view typed, std::string_view candidate)
             best = std::min(best, at(i, j - 1) + deleteCost(j));
             if (i >= 2 && j >= 2 && typed[i - 1] == candidate[j - 2] && typed[i - 2] == candidate[j - 1] &&
                 typed[i - 1] != typed[i - 2])
-                best = std::min(best, at(i - 2, j - 2) +
-                                          (IsVowel(typed[i - 1]) && IsVowel(typed[i - 2]) ? kVowelSwapCost : kSwapCost) +
-                                          extra(j - 2));
+                best = std::min(
+                    best, at(i - 2, j - 2) +
+                              (IsVowel(typed[i - 1]) && IsVowel(typed[i - 2]) ? kVowelSwapCost : kSwapCost) +
+                              extra(j - 2));
             at(i, j) = best;
         }
     }

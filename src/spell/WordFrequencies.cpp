@@ -33,7 +33,8 @@ bool WordFrequencies::Load(const std::string &path)
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat info {};
+    struct stat info {
+    };
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
         return false;
@@ -76,7 +77,8 @@ int WordFrequencies::SizeOf(std::string_view word) const
         const auto [start, found] = lineAt(middle);
         if (found == word) {
             int size = 0;
-            for (std::size_t i = start + found.size() + 1; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+            for (std::size_t i = start + found.size() + 1;
+                 i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
                 size = std::min(size * 10 + (text[i] - '0'), kUnlistedSize);
             return size > 0 ? size : kUnlistedSize;
         }

@@ -83,7 +83,8 @@ TEST_F(Kivdict, DumpReadsAHandPackedDictionary)
     EXPECT_EQ(dump.out, "ADDLESS\nADDRESS\nADNESS\nSTATION\nSTATUE\n");
     const ToolRun suggest = Kiv({"suggest", "-d", data.Path(), "adress"});
     EXPECT_EQ(suggest.status, 0) << suggest.err;
-    EXPECT_EQ(suggest.out, "ADDRESS\nADNESS\nADDLESS\n"); // the D of a double left out, a letter changed, two edits
+    EXPECT_EQ(suggest.out,
+              "ADDRESS\nADNESS\nADDLESS\n"); // the D of a double left out, a letter changed, two edits
 }
 
 TEST_F(Kivdict, ListPrintsFlaggedWordsAsWrittenAndSkipsQuotedLines)
@@ -119,7 +120,8 @@ TEST_F(Kivdict, BuildTakesSeveralListsAndFrequenciesTakeTheSmallestSize)
     EXPECT_EQ(Kiv({"dump", data / "TOVDICT.BIN"}).out, "BCC\nCAT\nFWD\nTHE\n");
 
     kivtest::WriteFile(scratch / "c.txt", "the\ncar\n");
-    run = Kiv({"frequencies", data / "TOVFREQ.TXT", "10=" + scratch / "a.txt", "35=" + scratch / "b.txt" + "," + scratch / "c.txt"});
+    run = Kiv({"frequencies", data / "TOVFREQ.TXT", "10=" + scratch / "a.txt",
+               "35=" + scratch / "b.txt" + "," + scratch / "c.txt"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(kivtest::ReadFile(data / "TOVFREQ.TXT"), "BCC 35\nCAR 35\nCAT 10\nFWD 35\nTHE 10\n");
     // The commoner of two words equally far comes first: CAT (10) before CAR (35) and BAT (unlisted).
@@ -238,14 +240,16 @@ TEST_F(Kivdict, ShippedDictionaryAcceptsMailText)
 {
     if (!std::filesystem::exists(std::string(KIV_BIN_DIR) + "/TOVDICT.BIN"))
         GTEST_SKIP() << "built without the shipped data (KIV_DATA=OFF)";
-    const std::string mail = "On Tue, 4 Mar 2025 at 09:15, Ren\xc3\xa9" "e Dupr\xc3\xa9 <renee.dupre@example.org> wrote:\n"
-                             "> Are we still on for Thu?\n"
-                             "\n"
-                             "Sure, ok. The agenda is at https://intranet.example.com/meetings/2025-03-06 and\n"
-                             "www.example.net/agenda.html; bcc Fran\xc3\xa7ois and cc Zo\xc3\xab. Fwd: notes from Sept\n"
-                             "and Wed, Jan 5th, in Z\xc3\xbcrich at the caf\xc3\xa9. Write to anna.smith@exampel.org.\n"
-                             "Mon Tues Thurs Fri Sat Sun Feb Apr May Jun Jul Aug Sep Oct Nov Dec\n"
-                             "Naive, na\xc3\xafve, \xc3\xa9t\xc3\xa9, smrgsbord2 and 3rd.\n";
+    const std::string mail =
+        "On Tue, 4 Mar 2025 at 09:15, Ren\xc3\xa9"
+        "e Dupr\xc3\xa9 <renee.dupre@example.org> wrote:\n"
+        "> Are we still on for Thu?\n"
+        "\n"
+        "Sure, ok. The agenda is at https://intranet.example.com/meetings/2025-03-06 and\n"
+        "www.example.net/agenda.html; bcc Fran\xc3\xa7ois and cc Zo\xc3\xab. Fwd: notes from Sept\n"
+        "and Wed, Jan 5th, in Z\xc3\xbcrich at the caf\xc3\xa9. Write to anna.smith@exampel.org.\n"
+        "Mon Tues Thurs Fri Sat Sun Feb Apr May Jun Jul Aug Sep Oct Nov Dec\n"
+        "Naive, na\xc3\xafve, \xc3\xa9t\xc3\xa9, smrgsbord2 and 3rd.\n";
     const ToolRun run = Kiv({"list", "-d", KIV_BIN_DIR}, mail);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "");

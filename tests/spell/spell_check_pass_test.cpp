@@ -128,7 +128,8 @@ TEST_F(SpellCheckPassTest, OnlyWordsOfThreeToThirtyTwoLettersAndDigitsAreShownAn
 
 TEST_F(SpellCheckPassTest, MailTextIsNeitherShownNorChecked)
 {
-    std::u16string line = u"Fran\u00e7ois <fran.cois@exmaple.org> 3rd x2y https://exmaple.org/teh www.qux.org teh";
+    std::u16string line =
+        u"Fran\u00e7ois <fran.cois@exmaple.org> 3rd x2y https://exmaple.org/teh www.qux.org teh";
     answers = {Press(Button::Skip)};
     EXPECT_EQ(Pass().CheckLine(line), 0);
     EXPECT_EQ(AskedWords(), (Words{"teh"}));

@@ -24,17 +24,17 @@ TEST(TypingCostTest, CommonSlipsCostLessThanOtherEdits)
         int cost;
     };
     const Case cases[] = {
-        {"RECIEVE", "RECEIVE", 4},  // two vowels swapped
-        {"TEH", "THE", 5},          // two letters swapped
-        {"UNTILL", "UNTIL", 4},     // a letter doubled
-        {"ACROS", "ACROSS", 4},     // a double letter typed single
-        {"WICH", "WHICH", 6},       // an H after W left out
+        {"RECIEVE", "RECEIVE", 4},   // two vowels swapped
+        {"TEH", "THE", 5},           // two letters swapped
+        {"UNTILL", "UNTIL", 4},      // a letter doubled
+        {"ACROS", "ACROSS", 4},      // a double letter typed single
+        {"WICH", "WHICH", 6},        // an H after W left out
         {"SEPERATE", "SEPARATE", 5}, // vowel for vowel
-        {"WORLS", "WORKS", 7},      // a neighbouring key
-        {"LISENCE", "LICENSE", 14}, // two letters of one sound
-        {"TOUNGE", "TONGUE", 8},    // a letter moved
-        {"CAT", "CART", 10},        // an ordinary letter left out
-        {"BOOK", "LOOK", 14},       // the first letter costs more
+        {"WORLS", "WORKS", 7},       // a neighbouring key
+        {"LISENCE", "LICENSE", 14},  // two letters of one sound
+        {"TOUNGE", "TONGUE", 8},     // a letter moved
+        {"CAT", "CART", 10},         // an ordinary letter left out
+        {"BOOK", "LOOK", 14},        // the first letter costs more
         {"SAME", "SAME", 0},
     };
     for (const Case &c : cases)
@@ -61,7 +61,8 @@ TEST(SoundKeyTest, WordsThatSoundAlikeShareAKey)
     };
     for (const auto &[a, b] : alike)
         EXPECT_EQ(kiv::SoundKey(a), kiv::SoundKey(b)) << a << " / " << b;
-    const std::pair<const char *, const char *> unlike[] = {{"CAT", "DOG"}, {"ACCESS", "ACES"}, {"THE", "TEA"}};
+    const std::pair<const char *, const char *> unlike[] = {
+        {"CAT", "DOG"}, {"ACCESS", "ACES"}, {"THE", "TEA"}};
     for (const auto &[a, b] : unlike)
         EXPECT_NE(kiv::SoundKey(a), kiv::SoundKey(b)) << a << " / " << b;
 }
@@ -74,9 +75,14 @@ TEST(WordFrequenciesTest, SizeIsTheSmallestListHoldingTheWord)
     EXPECT_EQ(text, "APPLE 10\nIT'S 35\nTHE 10\nZEBRA 20\n");
     kiv::WordFrequencies frequencies;
     frequencies.LoadText(text);
-    const std::pair<const char *, int> cases[] = {{"APPLE", 10}, {"IT'S", 35}, {"THE", 10}, {"ZEBRA", 20},
-                                                  {"AAA", kiv::kUnlistedSize}, {"APPLES", kiv::kUnlistedSize},
-                                                  {"ZZZ", kiv::kUnlistedSize}, {"", kiv::kUnlistedSize}};
+    const std::pair<const char *, int> cases[] = {{"APPLE", 10},
+                                                  {"IT'S", 35},
+                                                  {"THE", 10},
+                                                  {"ZEBRA", 20},
+                                                  {"AAA", kiv::kUnlistedSize},
+                                                  {"APPLES", kiv::kUnlistedSize},
+                                                  {"ZZZ", kiv::kUnlistedSize},
+                                                  {"", kiv::kUnlistedSize}};
     for (const auto &[word, size] : cases)
         EXPECT_EQ(frequencies.SizeOf(word), size) << word;
 }
@@ -230,16 +236,36 @@ TEST(ShippedSuggestions, TheWordMeantComesFirst)
     kiv::Dictionary dictionary;
     ASSERT_EQ(dictionary.OpenFile(shipped), 0);
     const std::pair<const char *, const char *> cases[] = {
-        {"recieve", "RECEIVE"},     {"teh", "THE"},           {"wierd", "WEIRD"},
-        {"untill", "UNTIL"},        {"wich", "WHICH"},        {"definately", "DEFINITELY"},
-        {"seperate", "SEPARATE"},   {"occured", "OCCURRED"},  {"accomodate", "ACCOMMODATE"},
-        {"begining", "BEGINNING"},  {"beleive", "BELIEVE"},   {"tommorow", "TOMORROW"},
-        {"neccessary", "NECESSARY"}, {"goverment", "GOVERNMENT"}, {"freind", "FRIEND"},
-        {"thier", "THEIR"},         {"adress", "ADDRESS"},    {"rythm", "RHYTHM"},
-        {"tounge", "TONGUE"},       {"knowlege", "KNOWLEDGE"}, {"wiht", "WITH"},
-        {"becuase", "BECAUSE"},     {"realy", "REALLY"},      {"suprise", "SURPRISE"},
-        {"truely", "TRULY"},        {"peice", "PIECE"},       {"enviroment", "ENVIRONMENT"},
-        {"acheive", "ACHIEVE"},     {"embarass", "EMBARRASS"}, {"lisence", "LICENSE"},
+        {"recieve", "RECEIVE"},
+        {"teh", "THE"},
+        {"wierd", "WEIRD"},
+        {"untill", "UNTIL"},
+        {"wich", "WHICH"},
+        {"definately", "DEFINITELY"},
+        {"seperate", "SEPARATE"},
+        {"occured", "OCCURRED"},
+        {"accomodate", "ACCOMMODATE"},
+        {"begining", "BEGINNING"},
+        {"beleive", "BELIEVE"},
+        {"tommorow", "TOMORROW"},
+        {"neccessary", "NECESSARY"},
+        {"goverment", "GOVERNMENT"},
+        {"freind", "FRIEND"},
+        {"thier", "THEIR"},
+        {"adress", "ADDRESS"},
+        {"rythm", "RHYTHM"},
+        {"tounge", "TONGUE"},
+        {"knowlege", "KNOWLEDGE"},
+        {"wiht", "WITH"},
+        {"becuase", "BECAUSE"},
+        {"realy", "REALLY"},
+        {"suprise", "SURPRISE"},
+        {"truely", "TRULY"},
+        {"peice", "PIECE"},
+        {"enviroment", "ENVIRONMENT"},
+        {"acheive", "ACHIEVE"},
+        {"embarass", "EMBARRASS"},
+        {"lisence", "LICENSE"},
     };
     for (const auto &[typed, meant] : cases) {
         std::string word = typed;

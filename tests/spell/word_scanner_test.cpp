@@ -87,10 +87,10 @@ TEST(WordScannerTest, OffsetsCountFromTheStartOfTheText)
 TEST(WordScannerTest, RangesTakeWholeWordsOnly)
 {
     const std::u16string line = u"abcd efgh www.exmaple.org ijkl";
-    EXPECT_EQ(kiv::NextCheckableWord(line, 1), (kiv::WordSpan{5, 4}));     // not "bcd"
-    EXPECT_EQ(kiv::NextCheckableWord(line, 0, 7), (kiv::WordSpan{0, 4}));  // "abcd" lies within
-    EXPECT_EQ(kiv::NextCheckableWord(line, 5, 7), std::nullopt);           // not "ef"
-    EXPECT_EQ(kiv::NextCheckableWord(line, 14, 21), std::nullopt);         // "exmaple" of the address
+    EXPECT_EQ(kiv::NextCheckableWord(line, 1), (kiv::WordSpan{5, 4}));    // not "bcd"
+    EXPECT_EQ(kiv::NextCheckableWord(line, 0, 7), (kiv::WordSpan{0, 4})); // "abcd" lies within
+    EXPECT_EQ(kiv::NextCheckableWord(line, 5, 7), std::nullopt);          // not "ef"
+    EXPECT_EQ(kiv::NextCheckableWord(line, 14, 21), std::nullopt);        // "exmaple" of the address
     EXPECT_EQ(kiv::NextCheckableWord(line, 14), (kiv::WordSpan{26, 4}));
 }
 

@@ -140,7 +140,8 @@ bool ReadWordList(const std::string &path, std::vector<std::string> &lines)
 {
     std::FILE *list = std::fopen(path.c_str(), "rb");
     if (list == nullptr) {
-        std::fprintf(stderr, "kivdict: cannot open the word list %s: %s\n", path.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "kivdict: cannot open the word list %s: %s\n", path.c_str(),
+                     std::strerror(errno));
         return false;
     }
     const auto bytes = kiv::ReadAllBytes(list);
@@ -174,7 +175,8 @@ int Build(int argc, char **argv)
             return kExitFailure;
     const kiv::PreparedWords prepared = kiv::PrepareWordList(lines, stems);
     if (!WriteFileWhole(out, kiv::WriteDictionary(prepared.words))) {
-        std::fprintf(stderr, "kivdict: cannot write the dictionary %s: %s\n", out.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "kivdict: cannot write the dictionary %s: %s\n", out.c_str(),
+                     std::strerror(errno));
         return kExitFailure;
     }
     std::fprintf(stderr, "kivdict: %zu words written to %s; %zu words skipped that the format cannot hold\n",
@@ -209,7 +211,8 @@ int Frequencies(int argc, char **argv)
         tiers.push_back(std::move(tier));
     }
     if (!WriteFileWhole(argv[2], kiv::WriteFrequencyText(tiers))) {
-        std::fprintf(stderr, "kivdict: cannot write the frequency file %s: %s\n", argv[2], std::strerror(errno));
+        std::fprintf(stderr, "kivdict: cannot write the frequency file %s: %s\n", argv[2],
+                     std::strerror(errno));
         return kExitFailure;
     }
     return 0;
