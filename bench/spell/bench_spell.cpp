@@ -1,24 +1,19 @@
 // Words per second of `kivdict list` and of `hunspell -d en_US -l` on the same large English text:
 // plain-text documentation from /usr/share/common-licenses and /usr/share/doc, about 20 MB.
 // Usage: bench_spell [MEGABYTES]   (kivdict and TOVDICT.BIN are taken from this program's directory)
+#include "TimedRun.h"
 #include "platform/DataFiles.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char **environ;
 
 namespace
 {
@@ -97,35 +92,15 @@ struct Timing {
     std::size_t flagged = 0;
 };
 
-// Runs a program with the file on standard input and its output into another file; the wall time.
+// The program's wall time and the number of lines it printed.
 std::optional<Timing> TimeProgram(const std::vector<std::string> &argv, const std::string &input,
                                   const std::string &output)
 {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<char *> args;
-    for (const std::string &arg : argv)
-        args.push_back(const_cast<char *>(arg.c_str()));
-    args.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        std::fprintf(stderr, "bench_spell: cannot start %s\n", argv[0].c_str());
+    const auto times = kivbench::TimedRun(argv, input, output);
+    if (!times)
         return std::nullopt;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const auto end = std::chrono::steady_clock::now();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "bench_spell: %s failed (status %d)\n", argv[0].c_str(), status);
-        return std::nullopt;
-    }
     Timing timing;
-    timing.seconds = std::chrono::duration<double>(end - start).count();
+    timing.seconds = times->wall;
     std::ifstream out(output);
     std::string line;
     while (std::getline(out, line))

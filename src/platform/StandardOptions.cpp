@@ -1,5 +1,7 @@
 #include "platform/StandardOptions.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -69,7 +71,10 @@ std::string OperandError(std::string_view command, const std::vector<std::string
 {
     if (operands.size() < names.size())
         return std::string(command) + " needs " + std::string(names[operands.size()]);
-    if (operands.size() > names.size())
+    // A name that ends in "..." takes one or more operands.
+    const bool repeats =
+        std::any_of(names.begin(), names.end(), [](std::string_view n) { return n.ends_with("..."); });
+    if (operands.size() > names.size() && !repeats)
         return "unexpected argument \"" + operands[names.size()] + "\"";
     return {};
 }

@@ -76,7 +76,8 @@ int RunProgramCommand(std::string_view program, std::string_view help,
                       const std::vector<ProgramCommand> &commands, int argc, char **argv);
 
 // What is wrong when a command that wants the operands `names` ("WORD", "OUT") got `operands`:
-// the first one missing, or the first one too many. Empty when the count is right.
+// the first one missing, or the first one too many; a name that ends in "..." ("WORDLIST...")
+// takes one or more. Empty when the count is right.
 std::string OperandError(std::string_view command, const std::vector<std::string> &operands,
                          const std::vector<std::string_view> &names);
 

@@ -71,6 +71,10 @@ int Dictionary::OpenFile(const std::string &mainPath)
 
 void Dictionary::Close()
 {
+    mainWords_.clear();
+    mainWordsRead_ = false;
+    frequencies_.LoadText({});
+    frequenciesRead_ = false;
     mainFile_.Close();
     userFile_.Close();
     mainPath_.clear();
@@ -192,6 +196,81 @@ void ReadUserLine(BufferedReader &file, std::string &buffer)
         if (buffer.size() < kMaxUserLineLength)
             buffer.push_back(UpperCaseAscii(byte));
     }
+}
+
+void Dictionary::ForEachWord(const std::function<void(std::string_view word)> &visit)
+{
+    if (!IsOpen())
+        return;
+    if (!mainWordsRead_) {
+        mainWordsRead_ = true;
+        DecodeMainWords();
+    }
+    for (std::size_t start = 0; start < mainWords_.size();) {
+        const std::size_t end = mainWords_.find('\0', start);
+        visit(std::string_view(mainWords_).substr(start, end - start));
+        start = end + 1;
+    }
+    std::string word;
+    if (BufferedReader *user = UserFile()) {
+        user->Rewind();
+        for (ReadUserLine(*user, word); !word.empty(); ReadUserLine(*user, word))
+            visit(word);
+    }
+}
+
+void Dictionary::DecodeMainWords()
+{
+    std::vector<unsigned char> stream;
+    stream.reserve(1 << 19); // the shipped dictionary's stream is about 400 kB
+    mainFile_.Seek(static_cast<int64_t>(kHeaderSize));
+    unsigned char chunk[1 << 14];
+    for (std::size_t got; (got = mainFile_.Read(chunk, sizeof chunk)) > 0;)
+        stream.insert(stream.end(), chunk, chunk + got);
+    const int64_t streamBits = 8 * static_cast<int64_t>(stream.size());
+    // The six-bit code that starts at a bit of the stream, most significant bit first; -1 past the end.
+    const auto codeAt = [&](int64_t bit) {
+        if (bit < 0 || bit + 6 > streamBits)
+            return -1;
+        const std::size_t byte = static_cast<std::size_t>(bit / 8);
+        const unsigned pair =
+            static_cast<unsigned>(stream[byte]) << 8 | (byte + 1 < stream.size() ? stream[byte + 1] : 0u);
+        return static_cast<int>((pair >> (10 - bit % 8)) & 0x3F);
+    };
+    // A word takes about 2.3 bytes of the stream, and one more for its NUL here.
+    mainWords_.reserve(stream.size() * 5 / 2);
+    std::string word;
+    for (int a = 0; a < kLetterCount; ++a) {
+        for (int b = 0; b < kLetterCount; ++b) {
+            ResetPreviousWord();
+            int64_t bit = 6 * static_cast<int64_t>(BucketStart(a, b));
+            for (int32_t left = BucketCount(a, b); left > 0; --left) {
+                word.clear();
+                int code = codeAt(bit);
+                for (; code >= 0 && code != kEndOfWordCode; code = codeAt(bit)) {
+                    bit += 6;
+                    if (word.size() < kMaxRecordLength)
+                        word.push_back(CharacterOfCode(code));
+                }
+                if (code < 0)
+                    break; // the stream ends inside the record: a damaged file
+                bit += 6;
+                ExpandWord(word);
+                mainWords_ += word;
+                mainWords_ += '\0';
+            }
+        }
+    }
+    ResetPreviousWord();
+}
+
+const WordFrequencies &Dictionary::Frequencies()
+{
+    if (!frequenciesRead_ && IsOpen()) {
+        frequenciesRead_ = true;
+        frequencies_.Load(DirectoryOf(mainPath_) + kFrequencyFileName);
+    }
+    return frequencies_;
 }
 
 int Dictionary::AddUserWord(std::string word)

@@ -2,10 +2,14 @@
 // One open pair of spelling dictionaries: the packed main dictionary TOVDICT.BIN, of which only
 // the start and count tables are held, and the plain-text user dictionary TOVUSER.BIN beside it.
 #include "spell/BufferedReader.h"
+#include "spell/WordFrequencies.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace kiv
 {
@@ -71,8 +75,19 @@ class Dictionary final
     // The user dictionary reader, or nullptr when there is none.
     BufferedReader *UserFile() { return userFile_.IsOpen() ? &userFile_ : nullptr; }
 
+    // Calls `visit` with every word of the main dictionary, bucket by bucket in table order, then
+    // with every line of the user dictionary. The main dictionary's words are decoded at the
+    // first call and kept while the dictionary is open: suggestions read every word, and a pass
+    // asks for many. Leaves the previous word reset.
+    void ForEachWord(const std::function<void(std::string_view word)> &visit);
+
+    // How common words are, from TOVFREQ.TXT beside the main dictionary (read at the first call;
+    // every word is unlisted when the file is missing).
+    const WordFrequencies &Frequencies();
+
   private:
     int ReadCode();
+    void DecodeMainWords();
     int32_t HeaderEntry(std::size_t offset) const;
 
     BufferedReader mainFile_;
@@ -84,6 +99,11 @@ class Dictionary final
     std::string mainPath_;
     std::string userPath_;
     std::string previousWord_;
+    // Every word of the main dictionary, each followed by a NUL, decoded at the first ForEachWord.
+    std::string mainWords_;
+    bool mainWordsRead_ = false;
+    WordFrequencies frequencies_;
+    bool frequenciesRead_ = false;
 };
 
 // Reads the next non-empty line of a user dictionary, upper-cased; empty only at the end of the file.

@@ -118,14 +118,15 @@ bool SpellCheckPass::IsCorrect(const std::string &upper)
     return true;
 }
 
-int SpellCheckPass::CheckLine(std::u16string &line, WordPlace end)
+int SpellCheckPass::CheckLine(std::u16string &line, std::size_t from, std::size_t &to, int number)
 {
     std::u16string copy = line;
-    if (quotePrefixLength_ && quotePrefixLength_(copy) != 0)
+    if (quotePrefixLength_ && quotePrefixLength_(std::u16string_view(copy).substr(from, to - from)) != 0)
         return 0;
+    const std::size_t originalTo = to;
     int result = 0;
-    for (auto span = NextCheckableWord(copy, 0); span;
-         span = NextCheckableWord(copy, span->offset + span->length)) {
+    for (auto span = NextCheckableWord(copy, from, to); span;
+         span = NextCheckableWord(copy, span->offset + span->length, to)) {
         const std::u16string written = copy.substr(span->offset, span->length);
         if (hooks_.showWord)
             hooks_.showWord(written);
@@ -136,9 +137,10 @@ int SpellCheckPass::CheckLine(std::u16string &line, WordPlace end)
 
         std::string key = upper;
         BuildSuggestions(dictionary_, key);
-        WordPlace place{end.line, static_cast<int>(span->offset), static_cast<int>(span->length)};
-        if (end.line >= 0) // only the text before this word differs from the text as it stands
-            place.column = end.column - static_cast<int>(copy.size() - span->offset);
+        // Placed in the text as it stands: only the text before this word has been replaced, and
+        // the line is written back once it is done.
+        const std::size_t column = originalTo - (to - span->offset);
+        const WordPlace place{number, static_cast<int>(column), static_cast<int>(span->length)};
         const PickAnswer answer =
             hooks_.pick ? hooks_.pick(written, place, TheSuggestionTable()) : PickAnswer{};
 
@@ -149,6 +151,7 @@ int SpellCheckPass::CheckLine(std::u16string &line, WordPlace end)
         case PickButton::Replace: {
             const std::u16string replacement = MatchCase(OnOneLine(answer.replacement), written);
             copy.replace(span->offset, span->length, replacement);
+            to = to + replacement.size() - span->length;
             // The scan goes on after the replacement (a zero length makes it start there).
             span->length = replacement.size();
             result = 1;
@@ -189,11 +192,11 @@ bool SpellCheckPass::Run(SpellText &text, const SpellRange &range, bool writable
         } else if (n == range.endLine - 1) {
             to = std::clamp(range.endColumn, from, length);
         }
-        std::u16string part =
-            whole.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
-        const int result = CheckLine(part, WordPlace{n, to, 0});
+        std::u16string checked = whole;
+        std::size_t end = static_cast<std::size_t>(to);
+        const int result = CheckLine(checked, static_cast<std::size_t>(from), end, n);
         if (result != 0 && writable)
-            text.ReplaceInLine(n, from, to, part);
+            text.ReplaceInLine(n, from, to, std::u16string_view(checked).substr(from, end - from));
         if (result < 0)
             return false;
         if (range.mode == SpellMode::Word)

@@ -82,16 +82,20 @@ class SpellCheckPass final
 
     // Checks the words of one line, asking about each misspelled one. 1 when the line was changed,
     // 0 when not, -1 when the user ended the pass (the line then keeps the changes made before).
-    int CheckLine(std::u16string &line) { return CheckLine(line, WordPlace{}); }
+    int CheckLine(std::u16string &line)
+    {
+        std::size_t to = line.size();
+        return CheckLine(line, 0, to, -1);
+    }
 
     // Checks the range, writing each changed line back; false when the user ended the pass. A text
     // that must not change (`writable` false) is checked and asked about but never written.
     bool Run(SpellText &text, const SpellRange &range, bool writable = true);
 
   private:
-    // `end` is the place where the line ends in the text (line, column); the words asked about are
-    // placed from there, since only text before the current word has been replaced.
-    int CheckLine(std::u16string &line, WordPlace end);
+    // Checks the words of line `number` (-1: a lone line) that lie within from..to; `to` follows
+    // the replacements. Words and addresses are found in the whole line.
+    int CheckLine(std::u16string &line, std::size_t from, std::size_t &to, int number);
     bool IsCorrect(const std::string &upper);
 
     Dictionary &dictionary_;

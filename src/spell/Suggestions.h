@@ -1,5 +1,6 @@
 #pragma once
-// Suggestions for a misspelled word: up to ten words of its bucket that look most like it.
+// Suggestions for a misspelled word: the ten words of the main and user dictionaries that the
+// writer most likely meant (see SuggestionFinder), likeliest first.
 #include <array>
 #include <string>
 #include <string_view>
@@ -19,12 +20,8 @@ struct SuggestionTable {
 // The program's one suggestion table, which BuildSuggestions fills and the suggestion form reads.
 SuggestionTable &TheSuggestionTable();
 
-// How much a dictionary word looks like a misspelled word (both upper case): 0 when their last two
-// characters differ, else the equal characters over all pairs of positions plus the equal
-// characters at the same position.
-int ScoreCandidate(std::string_view candidate, std::string_view word);
-
-// Fills the suggestion table from the word's bucket (upper case in, key on return). A key of two
+// Fills the suggestion table for the word (upper case in, key on return) from every word of both
+// dictionaries, ranked with the commonness file beside the main dictionary. A key of two
 // characters or fewer leaves the table as it was.
 void BuildSuggestions(Dictionary &dictionary, std::string &word);
 

@@ -1,25 +1,107 @@
 #include "spell/WordScanner.h"
 
+#include <algorithm>
+
 namespace kiv
 {
 
-bool IsWordCharacter(char16_t c)
+namespace
 {
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+
+constexpr std::size_t kAddressReach = 512;
+
+bool IsAsciiLetter(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
 }
 
-std::optional<WordSpan> NextCheckableWord(std::u16string_view line, std::size_t from)
+// Spaces end the runs in which addresses are looked for.
+bool IsSpace(char16_t c)
 {
-    std::size_t i = from;
-    while (i < line.size()) {
-        while (i < line.size() && !IsWordCharacter(line[i]))
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v' || c == 0xA0 ||
+           (c >= 0x2000 && c <= 0x200B) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000;
+}
+
+char16_t LowerAscii(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+
+} // namespace
+
+bool IsWordCharacter(char16_t c)
+{
+    if (c < 0x80)
+        return IsAsciiLetter(c) || (c >= u'0' && c <= u'9') || c == u'_';
+    if (c < 0x100) // the letters of Latin-1, ª and º and µ among them; not × and ÷
+        return c == 0xAA || c == 0xB5 || c == 0xBA || (c >= 0xC0 && c != 0xD7 && c != 0xF7);
+    // Punctuation, quotation marks, symbols and arrows; CJK punctuation; private use; surrogates
+    // (mostly pictographs); the byte-order mark. Everything else counts as a letter of some script:
+    // at worst a mark joins two words, which are then passed over, never flagged.
+    if ((c >= 0x2000 && c <= 0x2BFF) || (c >= 0x3000 && c <= 0x303F) || (c >= 0xD800 && c <= 0xF8FF) ||
+        c == 0xFEFF)
+        return false;
+    return true;
+}
+
+bool IsAddress(std::u16string_view run)
+{
+    if (run.find(u"://") != std::u16string_view::npos)
+        return true;
+    for (std::size_t i = 1; i + 1 < run.size(); ++i) {
+        const bool between = IsWordCharacter(run[i - 1]) && IsWordCharacter(run[i + 1]);
+        if (run[i] == u'@' && between)
+            return true;
+        if (run[i] == u'.' && between && IsAsciiLetter(run[i + 1]))
+            return true;
+    }
+    std::size_t start = 0;
+    while (start < run.size() && !IsWordCharacter(run[start]))
+        ++start;
+    const std::u16string_view www = u"www.";
+    if (run.size() - start < www.size())
+        return false;
+    for (std::size_t k = 0; k < www.size(); ++k)
+        if (LowerAscii(run[start + k]) != www[k])
+            return false;
+    return true;
+}
+
+std::optional<WordSpan> NextCheckableWord(std::u16string_view line, std::size_t from, std::size_t to)
+{
+    to = std::min(to, line.size());
+    std::size_t i = std::min(from, line.size());
+    // A range that starts inside a word starts after it.
+    while (i > 0 && i < line.size() && IsWordCharacter(line[i - 1]) && IsWordCharacter(line[i]))
+        ++i;
+    while (i < to) {
+        while (i < to && !IsWordCharacter(line[i]))
             ++i;
         const std::size_t start = i;
         while (i < line.size() && IsWordCharacter(line[i]))
             ++i;
-        const std::size_t length = i - start;
-        if (length >= kMinCheckedWordLength && length <= kMaxCheckedWordLength)
-            return WordSpan{start, length};
+        if (start >= to || i > to)
+            return std::nullopt;
+        const std::u16string_view word = line.substr(start, i - start);
+        if (word.size() < kMinCheckedWordLength || word.size() > kMaxCheckedWordLength ||
+            !std::all_of(word.begin(), word.end(), IsAsciiLetter))
+            continue;
+        // The run is looked at within a reach of the word only, so that a long line without spaces
+        // (encoded data) costs time in proportion to its length, not to its square.
+        const std::size_t reachStart = start > kAddressReach ? start - kAddressReach : 0;
+        const std::size_t reachEnd = std::min(line.size(), i + kAddressReach);
+        std::size_t runStart = start;
+        while (runStart > reachStart && !IsSpace(line[runStart - 1]))
+            --runStart;
+        std::size_t runEnd = i;
+        while (runEnd < reachEnd && !IsSpace(line[runEnd]))
+            ++runEnd;
+        if (IsAddress(line.substr(runStart, runEnd - runStart))) {
+            i = std::min(runEnd, to); // the rest of the address holds no word to check
+            continue;
+        }
+        return WordSpan{start, word.size()};
     }
     return std::nullopt;
 }

@@ -1,6 +1,10 @@
 #pragma once
-// Finding the words that the spelling pass checks: runs of ASCII letters and digits of 3 to 32
-// characters; every other character (apostrophes and non-ASCII ones included) separates words.
+// Finding the words that the spelling pass and `kivdict list` check. A word is a maximal run of
+// letters of any script, digits and underscores; apostrophes, punctuation and spaces separate
+// words. A word is checked only when it has 3 to 32 characters and all of them are letters the
+// dictionary can hold (A-Z in either case): a word with a digit or a letter beyond ASCII is passed
+// over whole, never cut into pieces. So is every word of a web or mail address or of a host or
+// file name (see IsAddress).
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -22,8 +26,16 @@ struct WordSpan {
 
 bool IsWordCharacter(char16_t c);
 
-// The next word of a line to check, starting at `from`; shorter and longer runs are passed over.
-std::optional<WordSpan> NextCheckableWord(std::u16string_view line, std::size_t from);
+// Whether a run of characters without spaces is an address rather than words: it holds "://",
+// an "@" between word characters, begins with "www.", or has a dot between a word character and
+// a letter (example.org, notes.txt).
+bool IsAddress(std::u16string_view run);
+
+// The next word to check of a line that lies wholly within from..to (to: the line end when npos).
+// Words and addresses are found in the whole line, so a range that starts or ends inside a word
+// or an address never makes a piece of it a word.
+std::optional<WordSpan> NextCheckableWord(std::u16string_view line, std::size_t from,
+                                          std::size_t to = std::u16string_view::npos);
 
 // The quote-prefix test of a line: non-zero when the line is quoted and must not be checked.
 using QuotePrefixTest = std::function<std::size_t(std::u16string_view line)>;

@@ -14,7 +14,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 "$CMAKE" --install "$BUILD" --prefix "$P" >"$T/install.log" || { cat "$T/install.log"; fail "cmake --install"; }
 for f in bin/kiv bin/kivcom bin/kivfmt bin/kivdict bin/kivthes \
-         share/kivet/TOVDICT.BIN share/kivet/TOVTHSRS.BIN \
+         share/kivet/TOVDICT.BIN share/kivet/TOVFREQ.TXT share/kivet/TOVTHSRS.BIN \
          share/applications/kivet.desktop "share/metainfo/$APPSTREAM_ID.metainfo.xml" \
          share/man/man1/kiv.1 share/man/man1/kivcom.1 share/man/man1/kivfmt.1 \
          share/man/man1/kivdict.1 share/man/man1/kivthes.1; do

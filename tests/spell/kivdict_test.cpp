@@ -83,7 +83,8 @@ TEST_F(Kivdict, DumpReadsAHandPackedDictionary)
     EXPECT_EQ(dump.out, "ADDLESS\nADDRESS\nADNESS\nSTATION\nSTATUE\n");
     const ToolRun suggest = Kiv({"suggest", "-d", data.Path(), "adress"});
     EXPECT_EQ(suggest.status, 0) << suggest.err;
-    EXPECT_EQ(suggest.out, "ADDRESS\nADNESS\n");
+    EXPECT_EQ(suggest.out,
+              "ADDRESS\nADNESS\nADDLESS\n"); // the D of a double left out, a letter changed, two edits
 }
 
 TEST_F(Kivdict, ListPrintsFlaggedWordsAsWrittenAndSkipsQuotedLines)
@@ -97,7 +98,8 @@ TEST_F(Kivdict, ListPrintsFlaggedWordsAsWrittenAndSkipsQuotedLines)
                              "\xc3\xa9t\xc3\xa9 caf\xc3\xa9s matt\n";
     const ToolRun run = Kiv({"list", "-d", data.Path()}, text);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "teh\nCaat\nabc123\ncaf\nmatt\n"); // x2y has no key: correct
+    // Words with digits, and words with letters beyond ASCII, are passed over whole.
+    EXPECT_EQ(run.out, "teh\nCaat\nmatt\n");
 }
 
 TEST_F(Kivdict, ListTakesALoneCrForALineEnd)
@@ -107,6 +109,35 @@ TEST_F(Kivdict, ListTakesALoneCrForALineEnd)
     const ToolRun run = Kiv({"list", "-d", data.Path()}, "the cat\r> Teh qoted\rsat teh\r\r>> zzz\r");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "teh\n");
+}
+
+TEST_F(Kivdict, BuildTakesSeveralListsAndFrequenciesTakeTheSmallestSize)
+{
+    kivtest::WriteFile(scratch / "a.txt", "cat\nthe\n");
+    kivtest::WriteFile(scratch / "b.txt", "bcc\nfwd\n");
+    ToolRun run = Kiv({"build", scratch / "a.txt", scratch / "b.txt", data / "TOVDICT.BIN"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Kiv({"dump", data / "TOVDICT.BIN"}).out, "BCC\nCAT\nFWD\nTHE\n");
+
+    kivtest::WriteFile(scratch / "c.txt", "the\ncar\n");
+    run = Kiv({"frequencies", data / "TOVFREQ.TXT", "10=" + scratch / "a.txt",
+               "35=" + scratch / "b.txt" + "," + scratch / "c.txt"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(kivtest::ReadFile(data / "TOVFREQ.TXT"), "BCC 35\nCAR 35\nCAT 10\nFWD 35\nTHE 10\n");
+    // The commoner of two words equally far comes first: CAT (10) before CAR (35) and BAT (unlisted).
+    kivtest::WriteFile(scratch / "d.txt", "bat\ncar\ncat\n");
+    ASSERT_EQ(Kiv({"build", scratch / "d.txt", data / "TOVDICT.BIN"}).status, 0);
+    EXPECT_EQ(Kiv({"suggest", "-d", data.Path(), "cax"}).out, "CAT\nCAR\nBAT\n");
+
+    for (const std::vector<std::string> &args :
+         std::vector<std::vector<std::string>>{{"frequencies", data / "F"},
+                                               {"frequencies", data / "F", scratch / "a.txt"},
+                                               {"frequencies", data / "F", "x=" + scratch / "a.txt"},
+                                               {"frequencies", data / "F", "0=" + scratch / "a.txt"}})
+        EXPECT_EQ(Kiv(args).status, 2) << args.back();
+    run = Kiv({"frequencies", data / "F", "10=" + scratch / "missing.txt"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(scratch / "missing.txt"), std::string::npos) << run.err;
 }
 
 TEST_F(Kivdict, AddedWordsAreKnownToLaterRuns)
@@ -202,6 +233,28 @@ TEST_F(Kivdict, ShippedDictionaryAcceptsOrdinaryEnglish)
     EXPECT_EQ(Kiv({"list", "-d", KIV_BIN_DIR}, "Recieve the adress tommorow\n").out,
               "Recieve\nadress\ntommorow\n");
     EXPECT_EQ(Kiv({"suggest", "-d", KIV_BIN_DIR, "adress"}).out.substr(0, 8), "ADDRESS\n");
+}
+
+// Ordinary mail: the attribution line, addresses, abbreviations and accented names are not flagged.
+TEST_F(Kivdict, ShippedDictionaryAcceptsMailText)
+{
+    if (!std::filesystem::exists(std::string(KIV_BIN_DIR) + "/TOVDICT.BIN"))
+        GTEST_SKIP() << "built without the shipped data (KIV_DATA=OFF)";
+    const std::string mail =
+        "On Tue, 4 Mar 2025 at 09:15, Ren\xc3\xa9"
+        "e Dupr\xc3\xa9 <renee.dupre@example.org> wrote:\n"
+        "> Are we still on for Thu?\n"
+        "\n"
+        "Sure, ok. The agenda is at https://intranet.example.com/meetings/2025-03-06 and\n"
+        "www.example.net/agenda.html; bcc Fran\xc3\xa7ois and cc Zo\xc3\xab. Fwd: notes from Sept\n"
+        "and Wed, Jan 5th, in Z\xc3\xbcrich at the caf\xc3\xa9. Write to anna.smith@exampel.org.\n"
+        "Mon Tues Thurs Fri Sat Sun Feb Apr May Jun Jul Aug Sep Oct Nov Dec\n"
+        "Naive, na\xc3\xafve, \xc3\xa9t\xc3\xa9, smrgsbord2 and 3rd.\n";
+    const ToolRun run = Kiv({"list", "-d", KIV_BIN_DIR}, mail);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    // The same text in ISO 8859-1 (not UTF-8) reads alike.
+    EXPECT_EQ(Kiv({"list", "-d", KIV_BIN_DIR}, "Fran\xe7ois at the caf\xe9 in Z\xfcrich.\n").out, "");
 }
 
 } // namespace

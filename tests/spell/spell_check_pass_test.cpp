@@ -14,6 +14,7 @@ namespace
 {
 
 using kiv::PickAnswer;
+using kiv::SpellMode;
 namespace Button = kiv::PickButton;
 
 std::string Narrow(std::u16string_view text)
@@ -120,9 +121,26 @@ TEST_F(SpellCheckPassTest, OnlyWordsOfThreeToThirtyTwoLettersAndDigitsAreShownAn
     std::u16string line = u"teh x2y ab don't " + longWord + u" fox " + std::u16string(32, u'z');
     answers = {Press(Button::Skip), Press(Button::Skip), Press(Button::Skip)};
     EXPECT_EQ(Pass().CheckLine(line), 0);
-    // x2y is checked but has no key, so it passes; don't is don and t.
-    EXPECT_EQ(shown, (Words{"teh", "x2y", "don", "fox", std::string(32, 'z')}));
+    // x2y has a digit and is passed over; don't is don and t.
+    EXPECT_EQ(shown, (Words{"teh", "don", "fox", std::string(32, 'z')}));
     EXPECT_EQ(AskedWords(), (Words{"teh", "don", std::string(32, 'z')}));
+}
+
+TEST_F(SpellCheckPassTest, MailTextIsNeitherShownNorChecked)
+{
+    std::u16string line =
+        u"Fran\u00e7ois <fran.cois@exmaple.org> 3rd x2y https://exmaple.org/teh www.qux.org teh";
+    answers = {Press(Button::Skip)};
+    EXPECT_EQ(Pass().CheckLine(line), 0);
+    EXPECT_EQ(AskedWords(), (Words{"teh"}));
+    EXPECT_EQ(asked[0].place.column, static_cast<int>(line.size()) - 3);
+    // Word mode with the cursor in an address, and a block that cuts into one, ask about nothing.
+    LinesText text({u"see www.exmaple.org/teh fox"});
+    for (const kiv::SpellRange &range : {kiv::RangeFor(SpellMode::Word, {0, 9}, {}, {}, 1),
+                                         kiv::RangeFor(SpellMode::Block, {}, {0, 8}, {0, 15}, 1),
+                                         kiv::RangeFor(SpellMode::Rest, {0, 10}, {}, {}, 1)})
+        EXPECT_TRUE(Pass().Run(text, range));
+    EXPECT_EQ(AskedWords(), (Words{"teh"}));
 }
 
 TEST_F(SpellCheckPassTest, QuotedLinesAreNeitherShownNorChecked)
@@ -254,7 +272,6 @@ TEST_P(PassRange, ChecksTheWordsOfItsRange)
     EXPECT_EQ(AskedWords(), c.asked);
 }
 
-using kiv::SpellMode;
 INSTANTIATE_TEST_SUITE_P(
     Modes, PassRange,
     ::testing::Values(
@@ -275,6 +292,16 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"WordAtTheLineStart", SpellMode::Word, {0, 0}, {}, {}, {"aaa"}},
         RangeCase{"WordAfterTheLineEnd", SpellMode::Word, {0, 11}, {}, {}, {}}),
     [](const ::testing::TestParamInfo<RangeCase> &info) { return std::string(info.param.name); });
+
+TEST_F(SpellCheckPassTest, ABlockThatCutsIntoAWordChecksNoPieceOfIt)
+{
+    LinesText text({u"abcteh teh tehxyz"});
+    answers = {Replace(u"the")};
+    EXPECT_TRUE(Pass().Run(text, kiv::RangeFor(SpellMode::Block, {}, {0, 3}, {0, 14}, 1)));
+    EXPECT_EQ(AskedWords(), (Words{"teh"}));
+    EXPECT_EQ(asked[0].place.column, 7);
+    EXPECT_EQ(text.lines[0], u"abcteh the tehxyz");
+}
 
 TEST_F(SpellCheckPassTest, CorrectionsInTheMiddleOfTheFirstLineStayInPlace)
 {

@@ -7,11 +7,13 @@
 #include "spell/DictionaryWriter.h"
 #include "spell/SpellLookup.h"
 #include "spell/Suggestions.h"
+#include "spell/WordFrequencies.h"
 #include "spell/WordKey.h"
 #include "spell/WordScanner.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -27,8 +29,10 @@ constexpr const char *kHelp =
     "usage: kivdict COMMAND [ARGUMENTS]\n"
     "Builds, reads and queries Kivet Editor's spelling dictionaries.\n"
     "\n"
-    "  build [--apostrophe-stems] WORDLIST OUT\n"
-    "                        make a main dictionary from a UTF-8 word list\n"
+    "  build [--apostrophe-stems] WORDLIST... OUT\n"
+    "                        make a main dictionary from UTF-8 word lists\n"
+    "  frequencies OUT SIZE=WORDLIST[,WORDLIST...]...\n"
+    "                        make the commonness file from word lists by size\n"
     "  dump DICT             print every word of a main dictionary\n"
     "  list [-d DIR] < TEXT  print the words the spelling checker would flag\n"
     "  suggest [-d DIR] WORD print up to ten suggestions, best first\n"
@@ -117,30 +121,77 @@ std::vector<std::string> SplitLines(const std::string &bytes)
     return lines;
 }
 
-int Build(const Arguments &args)
+// The lines of a word list file; false, after saying why, when it cannot be read.
+bool ReadWordList(const std::string &path, std::vector<std::string> &lines)
 {
-    const std::vector<std::string> &files = args.operands;
-    std::FILE *list = std::fopen(files[0].c_str(), "rb");
+    std::FILE *list = std::fopen(path.c_str(), "rb");
     if (list == nullptr) {
-        std::fprintf(stderr, "kivdict: cannot open the word list %s: %s\n", files[0].c_str(),
+        std::fprintf(stderr, "kivdict: cannot open the word list %s: %s\n", path.c_str(),
                      std::strerror(errno));
-        return kExitFailure;
+        return false;
     }
     const auto bytes = kiv::ReadAllBytes(list);
     std::fclose(list);
     if (!bytes) {
-        std::fprintf(stderr, "kivdict: cannot read the word list %s\n", files[0].c_str());
-        return kExitFailure;
+        std::fprintf(stderr, "kivdict: cannot read the word list %s\n", path.c_str());
+        return false;
     }
-    const kiv::PreparedWords prepared =
-        kiv::PrepareWordList(SplitLines(*bytes), args.Has("--apostrophe-stems"));
-    if (!WriteFileWhole(files[1], kiv::WriteDictionary(prepared.words))) {
-        std::fprintf(stderr, "kivdict: cannot write the dictionary %s: %s\n", files[1].c_str(),
+    for (std::string &line : SplitLines(*bytes))
+        lines.push_back(std::move(line));
+    return true;
+}
+
+int Build(const Arguments &args)
+{
+    const bool stems = args.Has("--apostrophe-stems");
+    std::vector<std::string> files = args.operands;
+    const std::string out = files.back();
+    files.pop_back();
+    std::vector<std::string> lines;
+    for (const std::string &file : files)
+        if (!ReadWordList(file, lines))
+            return kExitFailure;
+    const kiv::PreparedWords prepared = kiv::PrepareWordList(lines, stems);
+    if (!WriteFileWhole(out, kiv::WriteDictionary(prepared.words))) {
+        std::fprintf(stderr, "kivdict: cannot write the dictionary %s: %s\n", out.c_str(),
                      std::strerror(errno));
         return kExitFailure;
     }
     std::fprintf(stderr, "kivdict: %zu words written to %s; %zu words skipped that the format cannot hold\n",
-                 prepared.words.size(), files[1].c_str(), prepared.skipped);
+                 prepared.words.size(), out.c_str(), prepared.skipped);
+    return 0;
+}
+
+// The commonness file from word lists by size: each argument SIZE=LIST[,LIST...] names the lists
+// of one size; a word takes the smallest size that holds it.
+int Frequencies(const Arguments &args)
+{
+    std::vector<kiv::SizedWordList> tiers;
+    for (std::size_t i = 1; i < args.operands.size(); ++i) {
+        const std::string &arg = args.operands[i];
+        const auto equals = arg.find('=');
+        char *end = nullptr;
+        const long size = equals == std::string::npos ? 0 : std::strtol(arg.c_str(), &end, 10);
+        if (size <= 0 || size >= kiv::kUnlistedSize || end != arg.c_str() + equals)
+            return kiv::UsageError(kProgram,
+                                   "frequencies: \"" + arg + "\" is not SIZE=WORDLIST[,WORDLIST...]");
+        kiv::SizedWordList tier;
+        tier.size = static_cast<int>(size);
+        for (std::size_t start = equals + 1; start <= arg.size();) {
+            std::size_t comma = arg.find(',', start);
+            if (comma == std::string::npos)
+                comma = arg.size();
+            if (!ReadWordList(arg.substr(start, comma - start), tier.words))
+                return kExitFailure;
+            start = comma + 1;
+        }
+        tiers.push_back(std::move(tier));
+    }
+    if (!WriteFileWhole(args.operands[0], kiv::WriteFrequencyText(tiers))) {
+        std::fprintf(stderr, "kivdict: cannot write the frequency file %s: %s\n", args.operands[0].c_str(),
+                     std::strerror(errno));
+        return kExitFailure;
+    }
     return 0;
 }
 
@@ -245,7 +296,8 @@ int Add(const Arguments &args)
 // The commands, with the options and operands each takes. To add one, give it a line here and a
 // line in the help text.
 const std::vector<kiv::ProgramCommand> kCommands = {
-    {"build", {{"--apostrophe-stems", ""}}, {"WORDLIST", "OUT"}, Build},
+    {"build", {{"--apostrophe-stems", ""}}, {"WORDLIST...", "OUT"}, Build},
+    {"frequencies", {}, {"OUT", "SIZE=WORDLIST..."}, Frequencies},
     {"dump", {}, {"DICT"}, Dump},
     {"list", kDirectoryOption, {}, List},
     {"suggest", kDirectoryOption, {"WORD"}, Suggest},
