@@ -276,14 +276,14 @@ TEST_F(KeysTest, TheFormatMenuClosedWithoutACommandLeavesNoSelection)
     QApplication::processEvents();
     EXPECT_EQ(mle->GetSelection(), std::make_pair(13, 13));
     QTest::keyClicks(mle, "X");
-    EXPECT_EQ(mle->AllText(), "first line\nsXecond line\n\nother\n");
+    EXPECT_EQ(mle->AllText(), "first line\nseXcond line\n\nother\n");
 
     format->popup(editor->mapToGlobal(QPoint(40, 40)));
     QApplication::processEvents();
     QTest::keyClick(format, Qt::Key_U); // Upper case
     QApplication::processEvents();
-    EXPECT_EQ(mle->AllText(), "FIRST LINE\nSXECOND LINE\n\nother\n");
-    EXPECT_EQ(mle->SelectedText(MleWindow::Format::Lf), "FIRST LINE\nSXECOND LINE");
+    EXPECT_EQ(mle->AllText(), "FIRST LINE\nSEXCOND LINE\n\nother\n");
+    EXPECT_EQ(mle->SelectedText(MleWindow::Format::Lf), "FIRST LINE\nSEXCOND LINE");
 }
 
 TEST_F(KeysTest, WhileACallerWaitsSaveAllAndExitStaysEnabledWithoutDocuments)

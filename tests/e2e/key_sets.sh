@@ -28,15 +28,22 @@ wait_for_file() {
   return 1
 }
 
+# start DATA-DIR FILE: the editor with its settings in DATA-DIR, editing FILE; sets kiv and win.
+start() {
+  mkdir -p "$1"
+  KIVDATA="$1" "$KIV" "$2" >"$WORK/out" 2>&1 &
+  kiv=$!
+  local name
+  name=$(basename "$2" | sed 's/\./\\./g')
+  win=$(wait_for_window "^Kivet Editor v0\\.99C - $name\$" 60) || fail "no main window for $2"
+  focus "$win"
+}
+
 setxkbmap de || fail "setxkbmap de failed"
 
 # --- Alt letters and AltGr characters, classic keys.
-mkdir "$WORK/classic"
 printf 'station\n' >"$WORK/reply.txt"
-KIVDATA="$WORK/classic" "$KIV" "$WORK/reply.txt" >"$WORK/out" 2>&1 &
-kiv=$!
-win=$(wait_for_window '^Kivet Editor v0\.99C - reply\.txt$' 60) || fail "no main window"
-focus "$win"
+start "$WORK/classic" "$WORK/reply.txt"
 # Select "station" (Shift+End), then Alt with letters that neither a menu nor an accelerator takes.
 xdotool key shift+End
 for k in q j k z y s s; do xdotool key "alt+$k"; done
@@ -57,10 +64,7 @@ setxkbmap us
 mkdir "$WORK/common"
 printf '[KEYSET]\n.=1\n' >"$WORK/common/KIV.INI"
 printf 'hello\n' >"$WORK/mail.txt"
-KIVDATA="$WORK/common" "$KIV" "$WORK/mail.txt" >"$WORK/out" 2>&1 &
-kiv=$!
-win=$(wait_for_window '^Kivet Editor v0\.99C - mail\.txt$' 60) || fail "no main window with the common keys"
-focus "$win"
+start "$WORK/common" "$WORK/mail.txt"
 xdotool key ctrl+a
 xdotool key ctrl+c
 sleep 0.5
