@@ -22,6 +22,7 @@
 #include "spell/SpellCheck.h"
 #include "thesaurus/SynonymLookup.h"
 #include "ui/AcceleratorTable.h"
+#include "ui/Accelerators.h"
 #include "ui/ColorTable.h"
 #include "ui/Prompter.h"
 
@@ -85,6 +86,7 @@ const Editor::Route Editor::routes_[] = {
     {701, 703, &Editor::CmdAppearance},
     {704, 704, &Editor::CmdWordWrap},
     {705, 706, &Editor::CmdViewToggle},
+    {kiv::KeySetCommand, kiv::KeySetCommand, &Editor::CmdKeySet},
     {801, 801, &Editor::CmdTile},
     {802, 802, &Editor::CmdArrange},
     {804, 812, &Editor::CmdWindowList},
@@ -136,9 +138,9 @@ Editor::Editor(const QString &settingsPath) : ini_(std::make_unique<wIni>(settin
     appearance_ = std::make_unique<AppearanceCommands>(*this);
     statusBar_ = new StatusBar(this);
     setStatusBar(statusBar_);
+    accelerators_ = new Accelerators(*this, *ini_, [this](int command) { MenuCommand(command); });
     ReadSettings();
     BuildToolBar();
-    InstallAccelerators();
 }
 
 Editor::~Editor()
@@ -148,18 +150,6 @@ Editor::~Editor()
         delete doc;
     if (instance == this)
         instance = nullptr;
-}
-
-void Editor::InstallAccelerators()
-{
-    for (const auto &a : kiv::AcceleratorTable()) {
-        auto *shortcut = new QShortcut(
-            QKeySequence::fromString(QString::fromLatin1(a.key), QKeySequence::PortableText), this);
-        shortcut->setContext(Qt::WindowShortcut);
-        shortcut->setAutoRepeat(false);
-        const int command = a.command;
-        connect(shortcut, &QShortcut::activated, this, [this, command] { MenuCommand(command); });
-    }
 }
 
 void Editor::ReadSettings()
@@ -178,6 +168,8 @@ void Editor::ReadSettings()
     applyToSelected_ = false;
     text_->SetWrapAt(ini_->Get(Settings::WRAPAT));
     text_->SetIndent(ini_->Get(Settings::INDENT));
+    accelerators_->Load();
+    menu_->ShowKeys();
     menu_->RefreshChecks();
 }
 
@@ -251,6 +243,11 @@ void Editor::OnSubWindowActivated(QMdiSubWindow *window)
     auto *doc = qobject_cast<Document *>(window);
     if (!doc) {
         RefreshCaption(nullptr);
+        if (Documents().isEmpty())
+            statusBar_->ShowNoDocument(kiv::RemoteMode()
+                                           ? QString::fromStdString(kiv::MenuKeyText(
+                                                 kiv::ActiveKeySet(), kiv::SaveAllAndExitCommand))
+                                           : QString());
         return;
     }
     RefreshCaption(doc);
@@ -666,6 +663,14 @@ void Editor::CmdFromPrevious(int command)
 void Editor::CmdLookUpSynonyms(int)
 {
     SynonymLookup::LookUpSynonyms(*this);
+}
+
+// Options > Common keys switches between the two key sets at once.
+void Editor::CmdKeySet(int)
+{
+    accelerators_->Choose(kiv::ActiveKeySet() == kiv::KeySet::Common ? kiv::KeySet::Classic
+                                                                     : kiv::KeySet::Common);
+    menu_->ShowKeys();
 }
 
 void Editor::CmdDeleteSelection(int)

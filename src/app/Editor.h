@@ -26,6 +26,7 @@ class MainMenu;
 class DocumentLayout;
 class PrintCommand;
 class AppearanceCommands;
+class Accelerators;
 
 class Editor final : public QMainWindow, public Workspace
 {
@@ -131,7 +132,6 @@ class Editor final : public QMainWindow, public Workspace
     void customEvent(QEvent *event) override;
 
   private:
-    void InstallAccelerators();
     void ReadSettings();
     void StoreWindowPlacement();
     void OnSubWindowActivated(QMdiSubWindow *window);
@@ -183,6 +183,7 @@ class Editor final : public QMainWindow, public Workspace
     void CmdToolBarLocation(int command);
     void BuildToolBar();
     void CmdLookUpSynonyms(int);
+    void CmdKeySet(int);
     void NotBuiltYet(int);
     void StoreViewMode();
 
@@ -202,6 +203,7 @@ class Editor final : public QMainWindow, public Workspace
     std::unique_ptr<AppearanceCommands> appearance_;
     QMdiArea *desktop_ = nullptr;
     StatusBar *statusBar_ = nullptr;
+    Accelerators *accelerators_ = nullptr;
     ToolBar *toolBar_ = nullptr;
 
     QString caption_;

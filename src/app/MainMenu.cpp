@@ -1,12 +1,15 @@
 #include "app/MainMenu.h"
 
 #include "app/Editor.h"
+#include "app/MenuSelection.h"
 #include "app/MenuTable.h"
 #include "edit/DateTimeFormat.h"
 #include "edit/LocaleSeparators.h"
 #include "edit/MleWindow.h"
 #include "platform/QtFileName.h"
 #include "platform/TextFile.h"
+#include "remote/PipeServer.h"
+#include "ui/AcceleratorTable.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -42,6 +45,8 @@ constexpr CheckRule kCheckRules[] = {
     {704, 704, [](const Editor &e, int) { return e.WordWrap(); }},
     {705, 705, [](const Editor &e, int) { return (e.ViewMode() & 1) != 0; }},
     {706, 706, [](const Editor &e, int) { return (e.ViewMode() & 8) != 0; }},
+    {kiv::KeySetCommand, kiv::KeySetCommand,
+     [](const Editor &, int) { return kiv::ActiveKeySet() == kiv::KeySet::Common; }},
 };
 
 } // namespace
@@ -50,6 +55,8 @@ MainMenu::MainMenu(Editor &editor) : QObject(&editor), editor_(editor)
 {
     BuildMenus();
     BuildDateTimeItems();
+    formatSelection_ = new MenuSelection(*menus_.value(500));
+    ShowKeys();
 }
 
 QAction *MainMenu::AddCommand(QMenu *menu, int number, const QString &text, QAction *before)
@@ -93,6 +100,18 @@ void MainMenu::BuildMenus()
     for (const CheckRule &rule : kCheckRules)
         for (int n = rule.first; n <= rule.last; ++n)
             actions_.value(n)->setCheckable(true);
+}
+
+void MainMenu::ShowKeys()
+{
+    for (const auto &entry : kiv::MenuTree()) {
+        QAction *action = actions_.value(entry.number);
+        if (entry.number == 0 || !action || menus_.contains(entry.number))
+            continue;
+        const std::string key = kiv::MenuKeyText(kiv::ActiveKeySet(), entry.number);
+        action->setText(key.empty() ? MenuText(entry.text)
+                                    : MenuText(entry.text) + QLatin1Char('\t') + QString::fromStdString(key));
+    }
 }
 
 void MainMenu::RefreshChecks()
@@ -198,6 +217,8 @@ void MainMenu::UpdateStates(int pulldown)
         for (int n = 103; n <= 108; ++n)
             if (n != 104)
                 enable(n, hasDoc);
+        // A caller waiting for the edit gets it back with Save all & exit, documents or none.
+        enable(kiv::SaveAllAndExitCommand, hasDoc || kiv::RemoteMode());
         break;
     case 200: {
         for (int n = 201; n <= 212; ++n)
@@ -228,9 +249,7 @@ void MainMenu::UpdateStates(int pulldown)
             enable(n, !readOnly);
         break;
     case 500: {
-        bool selection = editor_.HasDocumentSelection();
-        if (hasDoc && !selection)
-            selection = doc->Mle()->SelectParagraph();
+        const bool selection = hasDoc && formatSelection_->SelectParagraph(*doc->Mle());
         for (int n = 501; n <= 515; ++n)
             enable(n, !readOnly && selection);
         break;
@@ -263,7 +282,8 @@ void MainMenu::RebuildWindowList()
         const bool more = i == 8 && docs.size() > 8;
         const QString text =
             more ? QStringLiteral("&9. More")
-                 : QStringLiteral("&%1. %2").arg(i + 1).arg(docs[i]->Caption().replace('&', "&&"));
+                 // The title as the document's title bar shows it, unsaved mark and all.
+                 : QStringLiteral("&%1. %2").arg(i + 1).arg(docs[i]->windowTitle().replace('&', "&&"));
         QAction *action = AddCommand(window, kiv::FirstWindowCommand + i, text);
         if (!more) {
             action->setCheckable(true);

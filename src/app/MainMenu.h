@@ -14,6 +14,8 @@ class QAction;
 class QMenu;
 class wIni;
 
+class MenuSelection;
+
 class MainMenu final : public QObject
 {
     Q_OBJECT
@@ -33,6 +35,8 @@ class MainMenu final : public QObject
     // Sets every check mark from the state it shows: the view flags, the tile mode, word wrap, the
     // tool bar's place and the top document. Runs after every command and when a pull-down opens.
     void RefreshChecks();
+    // Puts the keys of the key set in force beside the items.
+    void ShowKeys();
 
   private:
     // An item that sends its command number to the main window; before null: at the end.
@@ -49,4 +53,5 @@ class MainMenu final : public QObject
     QList<QAction *> recentActions_;
     QList<QAction *> fieldActions_;
     QList<QAction *> windowActions_;
+    MenuSelection *formatSelection_ = nullptr;
 };

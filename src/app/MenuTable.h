@@ -1,6 +1,7 @@
 #pragma once
 // The menu bar as data: which item sits in which pull-down, its command number and its text.
-// Texts use "~" before the mnemonic and a tab before the accelerator text, as shown to the user.
+// Texts use "~" before the mnemonic; the key shown beside an item comes from the accelerator table
+// of the key set in force.
 #include <span>
 
 namespace kiv
@@ -19,6 +20,8 @@ std::span<const MenuEntry> MenuTree();
 
 // The item that follows the recent-file block of the File menu.
 inline constexpr int ExitCommand = 113;
+inline constexpr int SaveAllAndExitCommand = 107;
+inline constexpr int KeySetCommand = 709;
 inline constexpr int FirstRecentCommand = 109;
 inline constexpr int FirstFieldCommand = 404;
 inline constexpr int LastFieldCommand = 424;

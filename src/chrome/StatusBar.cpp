@@ -32,6 +32,13 @@ void StatusBar::ShowPosition(long line, long column)
     position_->setText(QString::asprintf("L %ld   C%ld", line + 1, column + 1));
 }
 
+void StatusBar::ShowNoDocument(const QString &saveAllKey)
+{
+    position_->clear();
+    if (!saveAllKey.isEmpty())
+        ShowMessage(QStringLiteral("%1 (Save all & exit) hands the edit back to the caller").arg(saveAllKey));
+}
+
 void StatusBar::ShowMessage(const QString &text)
 {
     message_->setText(text);

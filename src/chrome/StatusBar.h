@@ -13,6 +13,9 @@ class StatusBar final : public QStatusBar
 
     // Line and column counted from 0; shown from 1.
     void ShowPosition(long line, long column);
+    // With no document open there is no position. A caller still waiting for the edit gets it
+    // back with Save all & exit: its key, when one is given, is named in the message panel.
+    void ShowNoDocument(const QString &saveAllKey);
     void ShowMessage(const QString &text);
     // The hint of the control under the mouse pointer (tool-bar buttons); shown once per control.
     void ShowHint(int controlId);

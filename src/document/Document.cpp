@@ -1,5 +1,6 @@
 #include "document/Document.h"
 
+#include "document/UnsavedMark.h"
 #include "edit/MleWindow.h"
 #include "platform/AtomicFile.h"
 #include "platform/QtFileName.h"
@@ -70,7 +71,8 @@ QString OpenErrorText(int code, const QString &path)
 } // namespace
 
 Document::Document(Workspace *workspace, bool horizontalScrollBar)
-    : QMdiSubWindow(nullptr), workspace_(workspace), mle_(new MleWindow(this))
+    : QMdiSubWindow(nullptr), workspace_(workspace), mle_(new MleWindow(this)),
+      mark_(new UnsavedMark(*this, *mle_))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(QApplication::windowIcon());
@@ -84,6 +86,11 @@ Document::Document(Workspace *workspace, bool horizontalScrollBar)
     // (Ctrl+W and Ctrl+F4 for Close) would make Ctrl+W, Write to file, ambiguous.
     for (QAction *action : systemMenu()->actions())
         action->setShortcuts({});
+}
+
+QString Document::Caption() const
+{
+    return mark_->Caption();
 }
 
 Document::~Document()
@@ -120,7 +127,7 @@ Document *Document::CreateUntitled(Workspace *workspace, bool horizontalScrollBa
 {
     auto *doc = new Document(workspace, horizontalScrollBar);
     doc->fileName_ = QStringLiteral("Untitled #%1").arg(++untitledCounter);
-    doc->setWindowTitle(doc->fileName_);
+    doc->mark_->SetCaption(doc->fileName_);
     doc->untitled_ = true;
     doc->ApplyEditorDefaults();
     doc->mle_->SetModified(false);
@@ -132,7 +139,8 @@ Document *Document::Open(Workspace *workspace, const QString &path, bool readOnl
 {
     auto *doc = new Document(workspace, horizontalScrollBar);
     doc->readOnlyView_ = readOnly;
-    doc->setWindowTitle(QFileInfo(path).fileName() + (readOnly ? QStringLiteral(" (Read Only)") : QString()));
+    doc->mark_->SetCaption(QFileInfo(path).fileName() +
+                           (readOnly ? QStringLiteral(" (Read Only)") : QString()));
     doc->fileName_ = path;
     WaitPointer wait;
     std::string bytes;
@@ -270,7 +278,7 @@ int Document::SaveAs()
         untitled_ = oldUntitled;
         return 0;
     }
-    setWindowTitle(fileName_);
+    mark_->SetCaption(fileName_);
     workspace_->DocumentRenamed(*this);
     return 1;
 }

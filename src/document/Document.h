@@ -9,6 +9,7 @@
 
 class Workspace;
 class MleWindow;
+class UnsavedMark;
 
 class Document final : public QMdiSubWindow
 {
@@ -34,7 +35,8 @@ class Document final : public QMdiSubWindow
     MleWindow *Mle() const { return mle_; }
     QStringList &Fields() { return fields_; }
     const QString &FileName() const { return fileName_; }
-    QString Caption() const { return windowTitle(); }
+    // The name the document goes by; its title bar adds a mark while it has unsaved changes.
+    QString Caption() const;
     bool IsUntitled() const { return untitled_; }
     bool IsReadOnlyView() const { return readOnlyView_; }
     bool IsDirty() const { return dirty_; }
@@ -64,6 +66,7 @@ class Document final : public QMdiSubWindow
 
     Workspace *workspace_;
     MleWindow *mle_;
+    UnsavedMark *mark_;
     QStringList fields_;
     bool dirty_ = false;
     bool readOnlyView_ = false;

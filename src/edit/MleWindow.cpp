@@ -2,7 +2,7 @@
 
 #include "chrome/StatusBar.h"
 #include "edit/TextLoader.h"
-#include "ui/AcceleratorTable.h"
+#include "ui/Accelerators.h"
 #include "ui/ColorTable.h"
 
 #include <QApplication>
@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
-#include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -20,30 +19,8 @@
 namespace
 {
 
-// Shared by every edit control: the position shown last, and whether a report is under way.
-struct LastReport {
-    int line = -1;
-    int column = -1;
-};
-LastReport lastReport;
+// Shared by every edit control: whether a report is under way.
 bool reporting = false;
-
-const QSet<QKeyCombination> &AcceleratorKeys()
-{
-    static const QSet<QKeyCombination> keys = [] {
-        QSet<QKeyCombination> set;
-        for (const auto &a : kiv::AcceleratorTable())
-            set.insert(QKeySequence::fromString(QString::fromLatin1(a.key), QKeySequence::PortableText)[0]);
-        return set;
-    }();
-    return keys;
-}
-
-bool IsAcceleratorKey(const QKeyEvent *e)
-{
-    const auto mods = e->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
-    return AcceleratorKeys().contains(QKeyCombination(mods, Qt::Key(e->key())));
-}
 
 // Guards a report made after a message from starting another report inside it.
 class ReportAfter
@@ -94,6 +71,11 @@ MleWindow::MleWindow(QWidget *parent) : QPlainTextEdit(parent), tabKeys_(new Tab
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(false);
+    // Mouse clicks and commands move the cursor too; the status bar follows the focused control.
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+        if (hasFocus() && !reporting)
+            ReportPosition();
+    });
 }
 
 void MleWindow::focusInEvent(QFocusEvent *e)
@@ -101,6 +83,7 @@ void MleWindow::focusInEvent(QFocusEvent *e)
     // The filter installed last is asked first.
     QCoreApplication::instance()->installEventFilter(tabKeys_);
     QPlainTextEdit::focusInEvent(e);
+    ReportPosition();
 }
 
 int MleWindow::GetCursorPosition() const
@@ -575,9 +558,6 @@ void MleWindow::ReportPosition()
     const int p = GetCursorPosition();
     const int line = LineFromChar(p);
     const int column = p - CharFromLine(line);
-    if (line == lastReport.line && column == lastReport.column)
-        return;
-    lastReport = {line, column};
     if (statusBar_)
         statusBar_->ShowPosition(line, column);
 }
@@ -625,7 +605,7 @@ void MleWindow::insertFromMimeData(const QMimeData *source)
 bool MleWindow::event(QEvent *e)
 {
     // The main window's accelerators win over the control's own keys (Ctrl+C closes, Ctrl+V views).
-    if (e->type() == QEvent::ShortcutOverride && IsAcceleratorKey(static_cast<QKeyEvent *>(e))) {
+    if (e->type() == QEvent::ShortcutOverride && Accelerators::IsAccelerator(static_cast<QKeyEvent *>(e))) {
         e->ignore();
         return true;
     }
@@ -655,6 +635,13 @@ void MleWindow::keyPressEvent(QKeyEvent *e)
             EnableUpdate();
         }
         e->accept();
+        return;
+    }
+    // Alt and Meta with a key ask for a command, never for text: a key that no menu and no
+    // accelerator takes types nothing. AltGr characters come without Alt and still type.
+    if ((e->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) && !e->text().isEmpty() &&
+        e->text().front().isPrint()) {
+        e->ignore();
         return;
     }
     QPlainTextEdit::keyPressEvent(e);

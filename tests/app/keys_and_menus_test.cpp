@@ -2,11 +2,14 @@
 // window: every accelerator reaches its command, check marks follow the stored state, Tab stays in
 // the text, and the window list's "9. More".
 #include "EditorFixture.h"
+#include "app/MenuTable.h"
 #include "chrome/StatusBar.h"
+#include "remote/PipeServer.h"
 #include "ui/AcceleratorTable.h"
 #include "ui/wIni.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QInputDialog>
 #include <QKeySequence>
@@ -66,19 +69,236 @@ class KeysTest : public EditorFixture
     }
 };
 
-TEST_F(KeysTest, EveryAcceleratorPressedOnTheEditControlReachesItsCommand)
+// Every key of a set, pressed on the edit control after the set was chosen from the Options menu,
+// reaches its command and nothing else.
+class KeySetTest : public KeysTest, public ::testing::WithParamInterface<kiv::KeySet>
+{
+};
+
+TEST_P(KeySetTest, EveryAcceleratorPressedOnTheEditControlReachesItsCommand)
 {
     FocusedDocument();
+    if (GetParam() == kiv::KeySet::Common)
+        editor->Action(kiv::KeySetCommand)->trigger();
     QList<int> reached;
     editor->commandWatcher = [&](int command) {
         reached.append(command);
         return true; // only follow the key, so that F3 does not end the run
     };
+    int pressed = 0;
     for (const kiv::Accelerator &row : kiv::AcceleratorTable()) {
+        if (kiv::UseIn(row, GetParam()) == kiv::KeyUse::None)
+            continue;
         reached.clear();
         Press(row.key);
         EXPECT_EQ(reached, QList<int>{row.command}) << row.key;
+        ++pressed;
     }
+    EXPECT_GE(pressed, 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSets, KeySetTest, ::testing::Values(kiv::KeySet::Classic, kiv::KeySet::Common),
+                         [](const ::testing::TestParamInfo<kiv::KeySet> &info) {
+                             return info.param == kiv::KeySet::Common ? "Common" : "Classic";
+                         });
+
+TEST(KeySetTable, EveryCommandOfTheClassicSetHasAKeyInTheCommonSet)
+{
+    for (const kiv::Accelerator &row : kiv::AcceleratorTable()) {
+        if (row.classic == kiv::KeyUse::None)
+            continue;
+        EXPECT_TRUE(std::any_of(kiv::AcceleratorTable().begin(), kiv::AcceleratorTable().end(),
+                                [&](const kiv::Accelerator &other) {
+                                    return other.command == row.command && other.common != kiv::KeyUse::None;
+                                }))
+            << row.key << " (" << row.command << ") has no key in the common set";
+    }
+}
+
+// The common set, chosen from the Options menu: the keys do what they do elsewhere, the menus
+// show them, the choice is stored and comes back at the next start.
+TEST_F(KeysTest, CommonKeysCopyPasteAndFindWithoutClosingOrEnding)
+{
+    Document *doc = FocusedDocument("mail.txt");
+    MleWindow *mle = doc->Mle();
+    editor->Action(kiv::KeySetCommand)->trigger();
+    EXPECT_TRUE(editor->Action(kiv::KeySetCommand)->isChecked());
+    EXPECT_EQ(wIni(dir.Path("KIV.INI")).Get(kiv::Settings::KEYSET), 1);
+    QApplication::clipboard()->clear();
+
+    Press("Ctrl+A");
+    Press("Ctrl+C");
+    EXPECT_EQ(QApplication::clipboard()->text(), "some text");
+    EXPECT_EQ(editor->Documents(), QList<Document *>{doc});
+    mle->SetCursorPosition(mle->GetNumChars());
+    Press("Ctrl+V");
+    EXPECT_EQ(mle->AllText(), "some textsome text");
+    Press("Ctrl+Z");
+    EXPECT_EQ(mle->AllText(), "some text");
+    mle->SetSelection(0, 4);
+    Press("Ctrl+X");
+    EXPECT_EQ(mle->AllText(), " text");
+    EXPECT_EQ(QApplication::clipboard()->text(), "some");
+
+    QList<int> reached;
+    editor->commandWatcher = [&](int command) {
+        reached.append(command);
+        return command == kiv::ExitCommand; // the key is followed, the run goes on
+    };
+    Press("F3");
+    Press("F10");
+    EXPECT_EQ(reached, QList<int>{209}) << "F3 finds the next match; F10 does nothing";
+    EXPECT_FALSE(editor->QuitPosted());
+    reached.clear();
+    Press("Ctrl+Q");
+    EXPECT_EQ(reached, QList<int>{kiv::ExitCommand});
+    editor->commandWatcher = nullptr;
+
+    const QList<std::pair<int, QString>> shown = {
+        {101, "&New\tCtrl+N"},
+        {103, "&Close\tCtrl+W"},
+        {104, "&View...\tCtrl+Shift+O"},
+        {113, "E&xit\tCtrl+Q"},
+        {201, "&Undo\tCtrl+Z"},
+        {202, "Cu&t\tCtrl+X"},
+        {203, "&Copy\tCtrl+C"},
+        {205, "&Paste\tCtrl+V"},
+        {209, "Find &Next\tF3"},
+        {211, "&Write to file\tCtrl+Shift+W"},
+        {106, "Save &As..."},
+        {107, "Save a&ll && exit\tAlt+X"},
+    };
+    for (const auto &[command, text] : shown)
+        EXPECT_EQ(editor->Action(command)->text(), text) << command;
+
+    Restart();
+    EXPECT_TRUE(editor->Action(kiv::KeySetCommand)->isChecked());
+    EXPECT_EQ(editor->Action(203)->text(), "&Copy\tCtrl+C");
+    editor->Action(kiv::KeySetCommand)->trigger();
+    EXPECT_EQ(wIni(dir.Path("KIV.INI")).Get(kiv::Settings::KEYSET), 0);
+    EXPECT_EQ(editor->Action(203)->text(), "&Copy\tCtrl+Insert");
+    EXPECT_EQ(editor->Action(103)->text(), "&Close\tCtrl+C");
+    EXPECT_EQ(editor->Action(209)->text(), "Find &Next");
+    FocusedDocument("again.txt");
+    editor->commandWatcher = [&](int command) {
+        reached.append(command);
+        return true;
+    };
+    reached.clear();
+    Press("Ctrl+C");
+    EXPECT_EQ(reached, QList<int>{103}) << "back in the classic set Ctrl+C closes";
+}
+
+// Alt (or Meta) with a key that no menu and no accelerator takes types nothing, and leaves the
+// selection alone.
+TEST_F(KeysTest, AltOrMetaWithALetterTypesNothing)
+{
+    MleWindow *mle = FocusedDocument()->Mle();
+    const QList<QKeyCombination> keys = {Qt::ALT | Qt::Key_Q,
+                                         Qt::ALT | Qt::Key_J,
+                                         Qt::ALT | Qt::Key_K,
+                                         Qt::ALT | Qt::Key_Z,
+                                         Qt::ALT | Qt::Key_Y,
+                                         Qt::ALT | Qt::Key_S,
+                                         Qt::ALT | Qt::SHIFT | Qt::Key_Q,
+                                         Qt::META | Qt::Key_Q,
+                                         Qt::ALT | Qt::Key_Comma};
+    for (const QKeyCombination key : keys) {
+        mle->SetSelection(5, 9); // "text"
+        QTest::keyClick(mle, key.key(), key.keyboardModifiers());
+        EXPECT_EQ(mle->AllText(), "some text") << key.toCombined();
+        EXPECT_EQ(mle->GetSelection(), std::make_pair(5, 9)) << key.toCombined();
+    }
+    EXPECT_FALSE(mle->GetModified());
+    mle->SetCursorPosition(9);
+    QTest::keyClicks(mle, "!Q");
+    EXPECT_EQ(mle->AllText(), "some text!Q") << "keys without Alt still type";
+}
+
+// The unsaved mark: in the document's title bar and its Window menu line, never in the captions
+// others find the editor and its documents by.
+TEST_F(KeysTest, AChangedDocumentIsMarkedUntilSaved)
+{
+    Document *doc = FocusedDocument("mail.txt");
+    const QString mainTitle = editor->windowTitle();
+    EXPECT_EQ(doc->windowTitle(), "mail.txt");
+    QTest::keyClicks(doc->Mle(), "x");
+    EXPECT_EQ(doc->windowTitle(), "*mail.txt");
+    EXPECT_EQ(doc->Caption(), "mail.txt");
+    EXPECT_EQ(editor->windowTitle(), mainTitle);
+    EXPECT_EQ(mainTitle, "Kivet Editor v0.99C - mail.txt");
+    editor->MenuAction(800);
+    EXPECT_EQ(editor->Action(804)->text(), "&1. *mail.txt");
+
+    Press("Ctrl+S");
+    EXPECT_EQ(doc->windowTitle(), "mail.txt");
+    editor->MenuAction(800);
+    EXPECT_EQ(editor->Action(804)->text(), "&1. mail.txt");
+
+    QTest::keyClicks(doc->Mle(), "y");
+    EXPECT_EQ(doc->windowTitle(), "*mail.txt");
+    Press("Alt+Backspace"); // undone back to the saved text
+    EXPECT_EQ(doc->windowTitle(), "mail.txt");
+}
+
+TEST_F(KeysTest, TheStatusBarFollowsMouseClicksAndClearsWithTheLastDocument)
+{
+    Document *doc = Open("lines.txt", "one\ntwo\nthree\nfour\nfive is longer\n");
+    Focus(doc);
+    MleWindow *mle = doc->Mle();
+    mle->SetCursorPosition(mle->CharFromLine(4) + 4);
+    EXPECT_EQ(editor->StatusBarWidget()->PositionText(), "L 5   C5");
+    QTextCursor line2 = mle->textCursor();
+    line2.setPosition(mle->CharFromLine(1) + 2);
+    QTest::mouseClick(mle->viewport(), Qt::LeftButton, {}, mle->cursorRect(line2).center());
+    EXPECT_EQ(editor->StatusBarWidget()->PositionText(), "L 2   C3");
+    Press("Ctrl+C"); // Close
+    QApplication::processEvents();
+    EXPECT_TRUE(editor->Documents().isEmpty());
+    EXPECT_EQ(editor->StatusBarWidget()->PositionText(), "");
+    Focus(Open("again.txt", "x"));
+    EXPECT_EQ(editor->StatusBarWidget()->PositionText(), "L 1   C1");
+}
+
+// The Format menu opened with nothing selected selects the paragraph for its commands; closed
+// without one, it puts the cursor back.
+TEST_F(KeysTest, TheFormatMenuClosedWithoutACommandLeavesNoSelection)
+{
+    Document *doc = Open("para.txt", "first line\nsecond line\n\nother\n");
+    Focus(doc);
+    MleWindow *mle = doc->Mle();
+    QMenu *format = editor->Menu(500);
+    mle->SetCursorPosition(13);
+    format->popup(editor->mapToGlobal(QPoint(40, 40)));
+    QApplication::processEvents();
+    EXPECT_NE(mle->GetSelection().first, mle->GetSelection().second) << "no paragraph selected";
+    QTest::keyClick(format, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(mle->GetSelection(), std::make_pair(13, 13));
+    QTest::keyClicks(mle, "X");
+    EXPECT_EQ(mle->AllText(), "first line\nseXcond line\n\nother\n");
+
+    format->popup(editor->mapToGlobal(QPoint(40, 40)));
+    QApplication::processEvents();
+    QTest::keyClick(format, Qt::Key_U); // Upper case
+    QApplication::processEvents();
+    EXPECT_EQ(mle->AllText(), "FIRST LINE\nSEXCOND LINE\n\nother\n");
+    EXPECT_EQ(mle->SelectedText(MleWindow::Format::Lf), "FIRST LINE\nSEXCOND LINE");
+}
+
+TEST_F(KeysTest, WhileACallerWaitsSaveAllAndExitStaysEnabledWithoutDocuments)
+{
+    editor->MenuAction(100);
+    EXPECT_FALSE(editor->Action(kiv::SaveAllAndExitCommand)->isEnabled());
+    kiv::EnterRemoteMode();
+    FocusedDocument("reply.txt");
+    editor->Action(103)->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(editor->Documents().isEmpty());
+    editor->MenuAction(100);
+    EXPECT_TRUE(editor->Action(kiv::SaveAllAndExitCommand)->isEnabled());
+    EXPECT_EQ(editor->StatusBarWidget()->MessageText(),
+              "Alt+X (Save all & exit) hands the edit back to the caller");
 }
 
 TEST_F(KeysTest, CtrlWAsksToWriteTheWholeText)
@@ -170,6 +390,8 @@ const CheckedState kCheckedStates[] = {
     {704, 704, [](const wIni &s, Editor &, int) { return s.Get(kiv::Settings::WWRAP) != 0; }},
     {705, 705, [](const wIni &s, Editor &, int) { return (s.Get(kiv::Settings::VIEWMODE) & 1) != 0; }},
     {706, 706, [](const wIni &s, Editor &, int) { return (s.Get(kiv::Settings::VIEWMODE) & 8) != 0; }},
+    {kiv::KeySetCommand, kiv::KeySetCommand,
+     [](const wIni &s, Editor &, int) { return s.Get(kiv::Settings::KEYSET) == 1; }},
     {804, 811,
      [](const wIni &, Editor &e, int n) {
          return n - 804 < e.Documents().size() && e.Documents().at(n - 804) == e.TopDocument();
