@@ -9,6 +9,11 @@
 
 class Workspace;
 class MleWindow;
+class RecoveryKeeper;
+namespace kiv
+{
+struct RecordOrigin;
+}
 
 class Document final : public QMdiSubWindow
 {
@@ -22,6 +27,9 @@ class Document final : public QMdiSubWindow
     ~Document() override;
 
     int InsertFile(const QString &path);
+    // Puts recovered text in place of the document's as an unsaved change, to be saved in the
+    // given encoding, line ends and byte-order mark; the file is not touched.
+    void TakeRecoveredText(const QString &text, const kiv::RecordOrigin &format);
     // May the document be closed? Asks to save a changed document.
     bool Close();
     int Save();
@@ -61,6 +69,8 @@ class Document final : public QMdiSubWindow
     int WriteEmptySelection();
     // Writes the text to the document's file; the answer as Save's.
     int Write(bool followLink);
+    // Starts keeping the recovery record of a text that is the origin's bytes.
+    void KeepRecovery(kiv::RecordOrigin origin);
 
     Workspace *workspace_;
     MleWindow *mle_;
@@ -75,4 +85,5 @@ class Document final : public QMdiSubWindow
     bool byteOrderMark_ = false;
     kiv::FileIdentity identity_; // what the file's path led to when it was opened or last saved
     SashRecord sash_;
+    RecoveryKeeper *recovery_ = nullptr;
 };

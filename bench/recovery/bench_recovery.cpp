@@ -1,0 +1,164 @@
+// Typing with a 50 MB document open, its recovery record kept (ours) beside the same typing with
+// no record (the peer: the editor as it was before records). Both documents are open in one main
+// window; each round types into one and then the other, so a busy moment on a shared machine falls
+// on both. A key counts until the event loop has handled it, the record's write included; the
+// record reaches the disk from its timer between the bursts, and that time is measured too.
+//
+//   xvfb-run -a bench_recovery [--rounds N] [--mb M]
+#include "app/Editor.h"
+#include "document/Document.h"
+#include "document/EditFeed.h"
+#include "document/RecoveryKeeper.h"
+#include "edit/MleWindow.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// Mail-like prose with LF line ends, lines of at most 72 columns.
+QByteArray Prose(qsizetype bytes)
+{
+    static const char *words[] = {"the", "quick", "reply", "to", "your", "message", "about", "tomorrow's",
+                                  "meeting", "and", "our", "plans", "for", "writing", "plain-text", "mail"};
+    QByteArray out;
+    out.reserve(bytes + 128);
+    unsigned seed = 12345;
+    int column = 0;
+    while (out.size() < bytes) {
+        seed = seed * 1103515245 + 12345;
+        const char *w = words[(seed >> 16) % (sizeof words / sizeof *words)];
+        const int n = static_cast<int>(std::strlen(w));
+        if (column + n + 1 > 72) {
+            out += '\n';
+            column = 0;
+        }
+        out.append(w, n).append(' ');
+        column += n + 1;
+    }
+    return out + '\n';
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : (v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2);
+}
+
+struct Series {
+    std::string name;
+    std::vector<double> ms;
+};
+
+void Print(const Series &s)
+{
+    std::printf("  %-46s median %8.3f ms  spread %8.3f-%-8.3f (%zu)\n", s.name.c_str(), Median(s.ms),
+                *std::min_element(s.ms.begin(), s.ms.end()), *std::max_element(s.ms.begin(), s.ms.end()),
+                s.ms.size());
+}
+
+double Ms(const QElapsedTimer &t)
+{
+    return static_cast<double>(t.nsecsElapsed()) / 1e6;
+}
+
+Document *Open(Editor &editor, const QString &path)
+{
+    Document *doc = editor.OpenDocument(path, false);
+    while (doc->Mle()->IsLoading())
+        QApplication::processEvents();
+    QTextCursor c = doc->Mle()->textCursor();
+    c.setPosition(doc->Mle()->GetNumChars() / 2);
+    doc->Mle()->setTextCursor(c);
+    return doc;
+}
+
+// One burst of keys into the document: the time of each key until its events are handled.
+void TypeBurst(Document *doc, int keys, std::vector<double> &out)
+{
+    doc->Mle()->setFocus();
+    for (int i = 0; i < keys; ++i) {
+        QElapsedTimer t;
+        t.start();
+        QTest::keyClick(doc->Mle(), static_cast<char>('a' + i % 26));
+        QApplication::processEvents();
+        out.push_back(Ms(t));
+    }
+}
+
+// Waits out the sync timer, timing the event loop's work in that while.
+double Settle()
+{
+    QElapsedTimer wall;
+    wall.start();
+    double busy = 0;
+    while (wall.elapsed() < RecoveryKeeper::kSyncMilliseconds + 100) {
+        QElapsedTimer t;
+        t.start();
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        busy += Ms(t);
+        QTest::qSleep(1);
+    }
+    return busy;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    int rounds = 15;
+    int mb = 50;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--rounds") == 0)
+            rounds = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--mb") == 0)
+            mb = std::atoi(argv[i + 1]);
+    }
+    QTemporaryDir dir;
+    qputenv("XDG_STATE_HOME", dir.filePath("state").toLocal8Bit());
+    const QByteArray bytes = Prose(qsizetype(mb) << 20);
+    for (const char *name : {"on.txt", "off.txt"}) {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    }
+    auto *editor = new Editor(dir.filePath("KIV.INI"));
+    editor->show();
+    Document *on = Open(*editor, dir.filePath("on.txt"));
+    Document *off = Open(*editor, dir.filePath("off.txt"));
+    // The peer: the same document whose keeper hears no edits, so no record is kept.
+    delete off->findChild<EditFeed *>();
+
+    std::printf("typing into a %d MB document, %d rounds of 40 keys, recovery on and off interleaved\n", mb, rounds);
+    Series keysOn{"a key, recovery on", {}}, keysOff{"a key, recovery off", {}};
+    Series firstOn{"first key of a burst, recovery on", {}}, firstOff{"first key of a burst, recovery off", {}};
+    Series syncOn{"event-loop time while syncing, recovery on", {}}, syncOff{"the same, recovery off", {}};
+    for (int round = 0; round < rounds; ++round) {
+        for (Document *doc : {on, off}) {
+            std::vector<double> keys;
+            TypeBurst(doc, 40, keys);
+            (doc == on ? firstOn : firstOff).ms.push_back(keys.front());
+            auto &all = (doc == on ? keysOn : keysOff).ms;
+            all.insert(all.end(), keys.begin() + 1, keys.end());
+            (doc == on ? syncOn : syncOff).ms.push_back(Settle());
+        }
+    }
+    for (const Series *s : {&keysOn, &keysOff, &firstOn, &firstOff, &syncOn, &syncOff})
+        Print(*s);
+    for (Document *d : editor->Documents())
+        d->Mle()->SetModified(false);
+    delete editor;
+    return 0;
+}

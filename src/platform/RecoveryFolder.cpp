@@ -1,0 +1,92 @@
+#include "platform/RecoveryFolder.h"
+
+#include "platform/DataFiles.h"
+#include "platform/PrivateDirectory.h"
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kiv
+{
+
+namespace
+{
+
+const std::string kWhat = "recovery folder";
+
+// mkdir -p with mode 0700 for every folder made; existing folders are left as they are.
+void MakeParents(const std::string &dir)
+{
+    for (size_t slash = dir.find('/', 1); slash != std::string::npos; slash = dir.find('/', slash + 1))
+        ::mkdir(dir.substr(0, slash).c_str(), 0700);
+}
+
+std::string WithoutSlash(const std::string &dir)
+{
+    return dir.size() > 1 && dir.back() == '/' ? dir.substr(0, dir.size() - 1) : dir;
+}
+
+} // namespace
+
+std::string RecoveryDirectory()
+{
+    return JoinPath(UserStateDirectory(), "kivet/recovery/");
+}
+
+std::string DiscardedDirectory()
+{
+    return RecoveryDirectory() + "discarded/";
+}
+
+std::string PrepareRecoveryDirectory()
+{
+    const std::string dir = WithoutSlash(RecoveryDirectory());
+    MakeParents(dir);
+    return PreparePrivateDirectory(dir, ::geteuid(), kWhat);
+}
+
+std::string MoveToDiscarded(const std::string &path, std::string &error)
+{
+    const std::string dir = DiscardedDirectory();
+    if (error = PreparePrivateDirectory(WithoutSlash(dir), ::geteuid(), "folder of discarded records");
+        !error.empty())
+        return {};
+    const auto slash = path.rfind('/');
+    const std::string target = dir + (slash == std::string::npos ? path : path.substr(slash + 1));
+    if (::rename(path.c_str(), target.c_str()) != 0) {
+        error = "cannot move " + path + " to " + dir + ": " + std::strerror(errno);
+        return {};
+    }
+    ::utimensat(AT_FDCWD, target.c_str(), nullptr, AT_SYMLINK_NOFOLLOW);
+    return target;
+}
+
+void PruneDiscarded(time_t now)
+{
+    const std::string dir = DiscardedDirectory();
+    if (!CheckPrivateDirectory(WithoutSlash(dir), ::geteuid(), kWhat).empty())
+        return;
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dirFd < 0)
+        return;
+    DIR *d = ::fdopendir(dirFd);
+    if (!d) {
+        ::close(dirFd);
+        return;
+    }
+    while (const dirent *e = ::readdir(d)) {
+        struct stat st {
+        };
+        if (e->d_name[0] == '.' || ::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISREG(st.st_mode) && now - st.st_mtime > kDiscardedKeepSeconds)
+            ::unlinkat(dirFd, e->d_name, 0);
+    }
+    ::closedir(d);
+}
+
+} // namespace kiv
