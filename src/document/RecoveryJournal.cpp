@@ -80,7 +80,9 @@ int RecoveryJournal::Start(const std::string &dir, const RecordOrigin &origin, c
         return errno;
     // The record's name takes the hidden name's random part; link refuses a name in use.
     const std::string name = dir + "rec-" + temp.substr(temp.size() - 6) + ".kivrec";
-    const int err = ::link(temp.c_str(), name.c_str()) == 0 ? 0 : errno;
+    int err = ::link(temp.c_str(), name.c_str()) == 0 ? 0 : errno;
+    if (err == EPERM || err == EOPNOTSUPP) // no hard links here: the random name is as good as new
+        err = ::rename(temp.c_str(), name.c_str()) == 0 ? 0 : errno;
     ::unlink(temp.c_str());
     if (err != 0) {
         ::close(fd);
