@@ -2,7 +2,8 @@
 // no record (the peer: the editor as it was before records). Both documents are open in one main
 // window; each round types into one and then the other, so a busy moment on a shared machine falls
 // on both. A key counts until the event loop has handled it, the record's write included; the
-// record reaches the disk from its timer between the bursts, and that time is measured too.
+// record reaches the disk from its timer between the bursts, and that time is measured too (the
+// first pause includes taking the text for the full copy that a thread then writes).
 //
 //   xvfb-run -a bench_recovery [--rounds N] [--mb M]
 #include "app/Editor.h"
@@ -97,13 +98,13 @@ void TypeBurst(Document *doc, int keys, std::vector<double> &out)
     }
 }
 
-// Waits out the sync timer, timing the event loop's work in that while.
-double Settle()
+// Waits, timing the event loop's work in that while.
+double Settle(int ms)
 {
     QElapsedTimer wall;
     wall.start();
     double busy = 0;
-    while (wall.elapsed() < RecoveryKeeper::kSyncMilliseconds + 100) {
+    while (wall.elapsed() < ms) {
         QElapsedTimer t;
         t.start();
         QApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -152,7 +153,9 @@ int main(int argc, char **argv)
             (doc == on ? firstOn : firstOff).ms.push_back(keys.front());
             auto &all = (doc == on ? keysOn : keysOff).ms;
             all.insert(all.end(), keys.begin() + 1, keys.end());
-            (doc == on ? syncOn : syncOff).ms.push_back(Settle());
+            // The first pause is long enough for the big text's first full copy.
+            const int pause = (round == 0 ? RecoveryKeeper::kPauseMilliseconds : 0) + RecoveryKeeper::kSyncMilliseconds + 100;
+            (doc == on ? syncOn : syncOff).ms.push_back(Settle(pause));
         }
     }
     for (const Series *s : {&keysOn, &keysOff, &firstOn, &firstOff, &syncOn, &syncOff})

@@ -36,8 +36,22 @@ RecoveryJournal::~RecoveryJournal()
     Close();
 }
 
+void RecoveryJournal::DropCopy()
+{
+    if (!copier_.joinable())
+        return;
+    copier_.join();
+    if (copy_->fd >= 0) {
+        ::unlink(copy_->temp.c_str());
+        ::close(copy_->fd);
+    }
+    copy_.reset();
+    sinceCopy_.clear();
+}
+
 void RecoveryJournal::Close()
 {
+    DropCopy();
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
@@ -98,6 +112,7 @@ int RecoveryJournal::Rewrite(const RecordOrigin &origin, std::u16string_view ful
 {
     if (fd_ < 0)
         return EBADF;
+    DropCopy();
     const std::string dir = path_.substr(0, path_.rfind('/') + 1);
     std::string temp;
     const int fd = WriteLocked(dir, RecoveryRecord::Header(origin) + RecoveryRecord::FullCopy(fullText), temp);
@@ -118,6 +133,53 @@ int RecoveryJournal::Rewrite(const RecordOrigin &origin, std::u16string_view ful
     return 0;
 }
 
+void RecoveryJournal::BeginRewrite(const RecordOrigin &origin, std::u16string_view fullText,
+                                   std::shared_ptr<const void> owner)
+{
+    if (fd_ < 0 || copier_.joinable())
+        return;
+    copy_ = std::make_shared<Copy>();
+    sinceCopy_.clear();
+    const std::string dir = path_.substr(0, path_.rfind('/') + 1);
+    copier_ = std::thread([this, copy = copy_, dir, header = RecoveryRecord::Header(origin), fullText,
+                           owner = std::move(owner)] {
+        copy->fd = WriteLocked(dir, header + RecoveryRecord::FullCopy(fullText), copy->temp);
+        copy->error = copy->fd < 0 ? errno : 0;
+        copy->done = true;
+    });
+}
+
+bool RecoveryJournal::FinishRewrite(bool wait)
+{
+    if (!copier_.joinable())
+        return true;
+    if (!wait && !copy_->done)
+        return false;
+    copier_.join();
+    const std::shared_ptr<Copy> copy = std::move(copy_);
+    std::string since = std::move(sinceCopy_);
+    sinceCopy_.clear();
+    if (copy->fd < 0)
+        return true; // the old record carries on
+    int err = WriteAll(copy->fd, since);
+    if (err == 0 && ::fdatasync(copy->fd) != 0)
+        err = errno;
+    if (err == 0 && ::rename(copy->temp.c_str(), path_.c_str()) != 0)
+        err = errno;
+    if (err != 0) {
+        ::unlink(copy->temp.c_str());
+        ::close(copy->fd);
+        return true;
+    }
+    ::close(fd_);
+    fd_ = copy->fd;
+    pending_.clear();
+    journalBytes_ = since.size();
+    hasFullCopy_ = true;
+    unsynced_ = false;
+    return true;
+}
+
 void RecoveryJournal::Add(uint32_t position, uint32_t removed, std::u16string_view inserted)
 {
     if (fd_ < 0)
@@ -125,6 +187,8 @@ void RecoveryJournal::Add(uint32_t position, uint32_t removed, std::u16string_vi
     const std::string entry = RecoveryRecord::Edit(position, removed, inserted);
     pending_ += entry;
     journalBytes_ += entry.size();
+    if (copier_.joinable())
+        sinceCopy_ += entry;
 }
 
 int RecoveryJournal::Flush()

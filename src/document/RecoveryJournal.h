@@ -5,7 +5,10 @@
 // the disk (a power cut loses nothing synced).
 #include "document/RecoveryRecord.h"
 
+#include <atomic>
+#include <memory>
 #include <string>
+#include <thread>
 
 namespace kiv
 {
@@ -24,6 +27,13 @@ class RecoveryJournal
     int Start(const std::string &dir, const RecordOrigin &origin, const std::u16string_view *fullText);
     // Puts the header and a full copy in place of the whole record, atomically.
     int Rewrite(const RecordOrigin &origin, std::u16string_view fullText);
+    // The same on a thread of its own, for a big text: the text must live until the copy is done,
+    // which `owner` sees to. Edits added meanwhile go to the old record and to the new one.
+    void BeginRewrite(const RecordOrigin &origin, std::u16string_view fullText, std::shared_ptr<const void> owner);
+    // Once the copy is written (at once when `wait`), puts it in place of the record. False while
+    // it is still being written.
+    bool FinishRewrite(bool wait);
+    bool Rewriting() const { return copier_.joinable(); }
     void Add(uint32_t position, uint32_t removed, std::u16string_view inserted);
     int Flush();
     int Sync();
@@ -37,9 +47,18 @@ class RecoveryJournal
     bool HasFullCopy() const { return hasFullCopy_; }
 
   private:
+    // What the copying thread leaves for FinishRewrite.
+    struct Copy {
+        std::atomic<bool> done = false;
+        int fd = -1;
+        std::string temp;
+        int error = 0;
+    };
+
     // A locked file under a hidden name in dir holding the bytes; its descriptor, or -1 (errno set).
-    int WriteLocked(const std::string &dir, const std::string &bytes, std::string &tempPath);
+    static int WriteLocked(const std::string &dir, const std::string &bytes, std::string &tempPath);
     void Close();
+    void DropCopy();
 
     int fd_ = -1;
     std::string path_;
@@ -47,6 +66,9 @@ class RecoveryJournal
     size_t journalBytes_ = 0;
     bool hasFullCopy_ = false;
     bool unsynced_ = false;
+    std::thread copier_;
+    std::shared_ptr<Copy> copy_;
+    std::string sinceCopy_; // edits added while the copy is written
 };
 
 } // namespace kiv

@@ -20,8 +20,11 @@ std::u16string_view View(const QString &text)
 
 RecoveryKeeper::RecoveryKeeper(MleWindow *mle, kiv::RecordOrigin origin, QObject *parent)
     : QObject(parent), mle_(mle), origin_(std::move(origin)), textIsFile_(!origin_.path.empty()),
-      flushTimer_(new QTimer(this)), syncTimer_(new QTimer(this))
+      flushTimer_(new QTimer(this)), syncTimer_(new QTimer(this)), pauseTimer_(new QTimer(this))
 {
+    pauseTimer_->setSingleShot(true);
+    pauseTimer_->setInterval(kPauseMilliseconds);
+    connect(pauseTimer_, &QTimer::timeout, this, &RecoveryKeeper::CopyInBackground);
     flushTimer_->setSingleShot(true);
     flushTimer_->setInterval(0);
     syncTimer_->setSingleShot(true);
@@ -47,6 +50,7 @@ void RecoveryKeeper::Forget()
     journal_.Remove();
     flushTimer_->stop();
     syncTimer_->stop();
+    pauseTimer_->stop();
 }
 
 void RecoveryKeeper::Saved(kiv::RecordOrigin origin)
@@ -101,13 +105,28 @@ void RecoveryKeeper::OnEdit(int position, int removed, const QString &inserted)
     journal_.Add(static_cast<uint32_t>(position), static_cast<uint32_t>(removed), View(inserted));
     if (!flushTimer_->isActive())
         flushTimer_->start();
+    if (!journal_.HasFullCopy())
+        pauseTimer_->start();
+}
+
+void RecoveryKeeper::CopyInBackground()
+{
+    if (!journal_.Active() || journal_.Rewriting())
+        return;
+    // Taken now, while no edit can come between; written while the user types on.
+    auto text = std::make_shared<const QString>(mle_->AllText());
+    journal_.BeginRewrite(origin_, View(*text), text);
+    syncTimer_->start();
 }
 
 void RecoveryKeeper::Flush()
 {
-    if (journal_.Flush() != 0 || journal_.JournalBytes() > kFullCopyAfterBytes) {
+    journal_.FinishRewrite(false);
+    if (journal_.Flush() != 0) {
         // A failed write may have left part of an edit behind: a full copy starts the record anew.
         journal_.Rewrite(origin_, View(mle_->AllText()));
+    } else if (journal_.JournalBytes() > kFullCopyAfterBytes) {
+        CopyInBackground();
     }
     if (journal_.Active() && !syncTimer_->isActive())
         syncTimer_->start();
@@ -116,4 +135,7 @@ void RecoveryKeeper::Flush()
 void RecoveryKeeper::Sync()
 {
     journal_.Sync();
+    // A full copy under way is put in place when done; until then the old record stays synced.
+    if (!journal_.FinishRewrite(false))
+        syncTimer_->start();
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Keeps the recovery record of one document while it has unsaved changes: each edit goes to the
-// record's journal at once, reaches the disk within half a second, and a full copy replaces the
-// journal when it grows long. The record goes when the text is saved, when it is no longer
+// record's journal at once and reaches the disk within half a second. A small text's record starts
+// with a full copy; a big one's journal applies to the file's bytes until a full copy, written on a
+// thread of its own once typing pauses, frees it from the file. A long journal is replaced by a
+// full copy the same way. The record goes when the text is saved, when it is no longer
 // changed, and when the document closes.
 #include "document/RecoveryJournal.h"
 #include "document/RecoveryRecord.h"
@@ -35,12 +37,15 @@ class RecoveryKeeper final : public QObject
     // Texts up to this size get a full copy at once, so their record never needs the file.
     static constexpr qsizetype kSmallText = 1024 * 1024;
     static constexpr int kSyncMilliseconds = 500;
+    // A big text's first full copy waits for a pause in typing this long.
+    static constexpr int kPauseMilliseconds = 2000;
 
   private:
     void OnEdit(int position, int removed, const QString &inserted);
     bool StartRecord(bool fullCopy);
     void Flush();
     void Sync();
+    void CopyInBackground();
     void Forget();
 
     MleWindow *mle_;
@@ -51,4 +56,5 @@ class RecoveryKeeper final : public QObject
     kiv::RecoveryJournal journal_;
     QTimer *flushTimer_;
     QTimer *syncTimer_;
+    QTimer *pauseTimer_;
 };
