@@ -31,8 +31,9 @@ namespace
 // Mail-like prose with LF line ends, lines of at most 72 columns.
 QByteArray Prose(qsizetype bytes)
 {
-    static const char *words[] = {"the", "quick", "reply", "to", "your", "message", "about", "tomorrow's",
-                                  "meeting", "and", "our", "plans", "for", "writing", "plain-text", "mail"};
+    static const char *words[] = {"the",   "quick",      "reply",      "to",  "your", "message",
+                                  "about", "tomorrow's", "meeting",    "and", "our",  "plans",
+                                  "for",   "writing",    "plain-text", "mail"};
     QByteArray out;
     out.reserve(bytes + 128);
     unsigned seed = 12345;
@@ -142,9 +143,11 @@ int main(int argc, char **argv)
     // The peer: the same document whose keeper hears no edits, so no record is kept.
     delete off->findChild<EditFeed *>();
 
-    std::printf("typing into a %d MB document, %d rounds of 40 keys, recovery on and off interleaved\n", mb, rounds);
+    std::printf("typing into a %d MB document, %d rounds of 40 keys, recovery on and off interleaved\n", mb,
+                rounds);
     Series keysOn{"a key, recovery on", {}}, keysOff{"a key, recovery off", {}};
-    Series firstOn{"first key of a burst, recovery on", {}}, firstOff{"first key of a burst, recovery off", {}};
+    Series firstOn{"first key of a burst, recovery on", {}},
+        firstOff{"first key of a burst, recovery off", {}};
     Series syncOn{"event-loop time while syncing, recovery on", {}}, syncOff{"the same, recovery off", {}};
     for (int round = 0; round < rounds; ++round) {
         for (Document *doc : {on, off}) {
@@ -154,7 +157,8 @@ int main(int argc, char **argv)
             auto &all = (doc == on ? keysOn : keysOff).ms;
             all.insert(all.end(), keys.begin() + 1, keys.end());
             // The first pause is long enough for the big text's first full copy.
-            const int pause = (round == 0 ? RecoveryKeeper::kPauseMilliseconds : 0) + RecoveryKeeper::kSyncMilliseconds + 100;
+            const int pause = (round == 0 ? RecoveryKeeper::kPauseMilliseconds : 0) +
+                              RecoveryKeeper::kSyncMilliseconds + 100;
             (doc == on ? syncOn : syncOff).ms.push_back(Settle(pause));
         }
     }

@@ -100,8 +100,8 @@ std::vector<OrphanRecord> OrphanRecord::ClaimAll(const std::string &dir)
         // Locked: its editor lives. A record replaced while its lock was taken is its editor's
         // new one, held again; only the file that is still at the path counts.
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
-            ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::stat(path.c_str(), &now) != 0 || now.st_ino != st.st_ino ||
-            now.st_dev != st.st_dev) {
+            ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::stat(path.c_str(), &now) != 0 ||
+            now.st_ino != st.st_ino || now.st_dev != st.st_dev) {
             ::close(fd);
             continue;
         }

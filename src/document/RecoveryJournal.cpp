@@ -82,7 +82,8 @@ int RecoveryJournal::WriteLocked(const std::string &dir, const std::string &byte
     return fd;
 }
 
-int RecoveryJournal::Start(const std::string &dir, const RecordOrigin &origin, const std::u16string_view *fullText)
+int RecoveryJournal::Start(const std::string &dir, const RecordOrigin &origin,
+                           const std::u16string_view *fullText)
 {
     Close();
     std::string bytes = RecoveryRecord::Header(origin);
@@ -115,7 +116,8 @@ int RecoveryJournal::Rewrite(const RecordOrigin &origin, std::u16string_view ful
     DropCopy();
     const std::string dir = path_.substr(0, path_.rfind('/') + 1);
     std::string temp;
-    const int fd = WriteLocked(dir, RecoveryRecord::Header(origin) + RecoveryRecord::FullCopy(fullText), temp);
+    const int fd =
+        WriteLocked(dir, RecoveryRecord::Header(origin) + RecoveryRecord::FullCopy(fullText), temp);
     if (fd < 0)
         return errno;
     if (::rename(temp.c_str(), path_.c_str()) != 0) {

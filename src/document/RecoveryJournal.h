@@ -29,7 +29,8 @@ class RecoveryJournal
     int Rewrite(const RecordOrigin &origin, std::u16string_view fullText);
     // The same on a thread of its own, for a big text: the text must live until the copy is done,
     // which `owner` sees to. Edits added meanwhile go to the old record and to the new one.
-    void BeginRewrite(const RecordOrigin &origin, std::u16string_view fullText, std::shared_ptr<const void> owner);
+    void BeginRewrite(const RecordOrigin &origin, std::u16string_view fullText,
+                      std::shared_ptr<const void> owner);
     // Once the copy is written (at once when `wait`), puts it in place of the record. False while
     // it is still being written.
     bool FinishRewrite(bool wait);

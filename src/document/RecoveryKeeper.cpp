@@ -32,7 +32,8 @@ RecoveryKeeper::RecoveryKeeper(MleWindow *mle, kiv::RecordOrigin origin, QObject
     connect(flushTimer_, &QTimer::timeout, this, &RecoveryKeeper::Flush);
     connect(syncTimer_, &QTimer::timeout, this, &RecoveryKeeper::Sync);
     new EditFeed(
-        mle, [this](int position, int removed, const QString &inserted) { OnEdit(position, removed, inserted); },
+        mle,
+        [this](int position, int removed, const QString &inserted) { OnEdit(position, removed, inserted); },
         [this](bool modified) {
             if (!modified && !suspended_)
                 Forget();
@@ -80,9 +81,11 @@ bool RecoveryKeeper::StartRecord(bool fullCopy)
     }
     const QString text = fullCopy ? mle_->AllText() : QString();
     const std::u16string_view view = View(text);
-    if (const int err = journal_.Start(kiv::RecoveryDirectory(), origin_, fullCopy ? &view : nullptr); err != 0) {
+    if (const int err = journal_.Start(kiv::RecoveryDirectory(), origin_, fullCopy ? &view : nullptr);
+        err != 0) {
         if (!failed_)
-            qWarning("No recovery record is kept in %s: %s", kiv::RecoveryDirectory().c_str(), std::strerror(err));
+            qWarning("No recovery record is kept in %s: %s", kiv::RecoveryDirectory().c_str(),
+                     std::strerror(err));
         failed_ = true;
         return false;
     }

@@ -70,9 +70,11 @@ std::optional<Recovered> FromRecord(const kiv::OrphanRecord &orphan, QString &pr
     if (!record.hasFullCopy && !record.origin.path.empty()) {
         // Only edits: they apply to the file as it was, so it must still be those bytes.
         std::string bytes;
-        if (kiv::ReadWholeFile(record.origin.path, bytes) != 0 || kiv::DigestOf(bytes) != record.origin.digest) {
-            problem = QStringLiteral("it holds changes to %1 as it was, and the file has changed or gone since")
-                          .arg(Name(record.origin.path));
+        if (kiv::ReadWholeFile(record.origin.path, bytes) != 0 ||
+            kiv::DigestOf(bytes) != record.origin.digest) {
+            problem =
+                QStringLiteral("it holds changes to %1 as it was, and the file has changed or gone since")
+                    .arg(Name(record.origin.path));
             return std::nullopt;
         }
         text = kiv::DecodeText(bytes).text;
@@ -144,9 +146,10 @@ void PutAside(QWidget &owner, kiv::OrphanRecord &orphan, const QString &what, bo
 {
     std::string error;
     const std::string moved = orphan.Discard(error);
-    const QString text = moved.empty()
-                             ? QStringLiteral("%1 Moving it aside failed: %2").arg(what, QString::fromStdString(error))
-                             : QStringLiteral("%1 It was moved to %2 and is kept there for 7 days.").arg(what, Name(moved));
+    const QString text =
+        moved.empty()
+            ? QStringLiteral("%1 Moving it aside failed: %2").arg(what, QString::fromStdString(error))
+            : QStringLiteral("%1 It was moved to %2 and is kept there for 7 days.").arg(what, Name(moved));
     if (damaged || moved.empty())
         Prompter::FileError(&owner, text);
     else
@@ -163,18 +166,21 @@ void RecoveryOffer::Run(Workspace &workspace)
         return; // nothing of ours can be there; the documents report it when they keep records
     for (kiv::OrphanRecord &orphan : kiv::OrphanRecord::ClaimAll(kiv::RecoveryDirectory())) {
         QString problem;
-        const std::optional<Recovered> found = orphan.IsBackup() ? FromBackup(orphan) : FromRecord(orphan, problem);
+        const std::optional<Recovered> found =
+            orphan.IsBackup() ? FromBackup(orphan) : FromRecord(orphan, problem);
         if (!found) {
             if (orphan.IsBackup()) // cut short before its save began: the file was never touched
                 orphan.Remove();
             else
                 PutAside(workspace.Window(), orphan,
-                         QStringLiteral("The recovery record %1 cannot be read: %2.").arg(Name(orphan.Path()), problem),
+                         QStringLiteral("The recovery record %1 cannot be read: %2.")
+                             .arg(Name(orphan.Path()), problem),
                          true);
             continue;
         }
-        switch (Prompter::Current().Ask(&workspace.Window(), QStringLiteral("Recover"), Question(orphan, *found),
-                                        Prompter::Buttons::YesNoCancel, Prompter::Icon::Question)) {
+        switch (Prompter::Current().Ask(&workspace.Window(), QStringLiteral("Recover"),
+                                        Question(orphan, *found), Prompter::Buttons::YesNoCancel,
+                                        Prompter::Icon::Question)) {
         case Prompter::Answer::Yes: {
             Document *doc = Target(workspace, *found);
             doc->TakeRecoveredText(found->text, found->format);

@@ -160,8 +160,9 @@ ParsedRecord RecoveryRecord::Parse(std::string_view bytes)
 {
     Reader in(bytes);
     if (in.Take(kMagic.size()) != kMagic)
-        return Damaged(bytes.size() < kMagic.size() && kMagic.starts_with(bytes) ? "it is cut short"
-                                                                                  : "it is no recovery record");
+        return Damaged(bytes.size() < kMagic.size() && kMagic.starts_with(bytes)
+                           ? "it is cut short"
+                           : "it is no recovery record");
     ParsedRecord record;
     RecordOrigin &origin = record.origin;
     const size_t headerFrom = in.At();

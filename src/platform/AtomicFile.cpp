@@ -83,7 +83,6 @@ int ReadAll(int fd, std::string &bytes, off_t size)
     return 0;
 }
 
-
 // Removes the temporary files of saves that crashed in this directory: ours by name and owner,
 // unlocked, and unchanged for a while.
 void RemoveStaleTemporaries(const std::string &dir)

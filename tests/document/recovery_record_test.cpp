@@ -97,7 +97,8 @@ TEST(RecoveryRecordTest, ARecordCutShortKeepsTheEditsBeforeTheCut)
             EXPECT_FALSE(RecoveryRecord::Replay(record, text));
             continue;
         }
-        const size_t whole = std::upper_bound(s.editEnds.begin(), s.editEnds.end(), length) - s.editEnds.begin() - 1;
+        const size_t whole =
+            std::upper_bound(s.editEnds.begin(), s.editEnds.end(), length) - s.editEnds.begin() - 1;
         EXPECT_EQ(record.status, length == s.editEnds[whole] ? ParsedRecord::Status::Complete
                                                              : ParsedRecord::Status::CutShort);
         EXPECT_EQ(record.hasFullCopy, whole >= 1);

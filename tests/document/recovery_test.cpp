@@ -119,7 +119,9 @@ TEST_F(RecoveryTest, YesGivesTheTextBackAsAnUnsavedChangeThatSavesToTheSameBytes
         ASSERT_FALSE(record.isEmpty());
         editor->Action(105)->trigger();
         const QByteArray expected = dir.Read("mail.txt");
-        EXPECT_TRUE(expected.endsWith("Gr\xfc\xdf" "e")) << "still Latin-1";
+        EXPECT_TRUE(expected.endsWith("Gr\xfc\xdf"
+                                      "e"))
+            << "still Latin-1";
         // The crash: the file as it was, the record left behind, no document.
         dir.Write("mail.txt", bytes);
         CloseWithoutSaving();
