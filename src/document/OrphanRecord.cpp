@@ -39,6 +39,21 @@ bool ReadAll(int fd, size_t size, std::string &bytes)
     return done == size;
 }
 
+// A hidden file that a crash left while it was being made (an hour without change, unlocked).
+void RemoveLeftover(const std::string &path)
+{
+    constexpr time_t kLeftoverSeconds = 60 * 60;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st {
+    };
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+        ::time(nullptr) - st.st_mtime > kLeftoverSeconds && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        ::unlink(path.c_str());
+    ::close(fd);
+}
+
 } // namespace
 
 OrphanRecord::OrphanRecord(int fd, std::string path, bool backup, time_t modified, std::string bytes)
@@ -87,6 +102,10 @@ std::vector<OrphanRecord> OrphanRecord::ClaimAll(const std::string &dir)
     while (const dirent *e = ::readdir(d)) {
         const std::string_view name = e->d_name;
         const bool backup = InPlaceBackup::IsBackupName(name);
+        if (name.starts_with(".new-") || name.starts_with(".bak-")) {
+            RemoveLeftover(dir + std::string(name));
+            continue;
+        }
         if (!backup && !IsRecordName(name))
             continue;
         const std::string path = dir + std::string(name);

@@ -68,12 +68,20 @@ int InPlaceBackup::Keep(const std::string &path, std::string_view oldBytes)
 {
     if (const std::string problem = PrepareRecoveryDirectory(); !problem.empty())
         return EACCES;
-    path_ = RecoveryDirectory() + std::string(kPrefix) + "XXXXXX";
-    fd_ = ::mkostemp(path_.data(), O_CLOEXEC); // mode 0600
+    // Made under a hidden name and locked before it takes its own: a start-up that looks now
+    // takes it for a live save's.
+    std::string hidden = RecoveryDirectory() + "." + std::string(kPrefix) + "XXXXXX";
+    fd_ = ::mkostemp(hidden.data(), O_CLOEXEC); // mode 0600
     if (fd_ < 0)
         return errno;
-    // Locked before anything is in it: a start-up that looks now takes it for a live save's.
-    ::flock(fd_, LOCK_EX);
+    path_ = RecoveryDirectory() + std::string(kPrefix) + hidden.substr(hidden.size() - 6);
+    int err = ::flock(fd_, LOCK_EX) == 0 && ::link(hidden.c_str(), path_.c_str()) == 0 ? 0 : errno;
+    ::unlink(hidden.c_str());
+    if (err != 0) {
+        ::close(fd_);
+        fd_ = -1;
+        return err;
+    }
     std::string head(kMagic);
     Put<uint32_t>(head, static_cast<uint32_t>(path.size()));
     head += path;
@@ -85,7 +93,7 @@ int InPlaceBackup::Keep(const std::string &path, std::string_view oldBytes)
     std::string tail;
     Put<uint64_t>(tail, XXH64_digest(state));
     XXH64_freeState(state);
-    int err = WriteAll(fd_, head);
+    err = WriteAll(fd_, head);
     if (err == 0)
         err = WriteAll(fd_, oldBytes);
     if (err == 0)
