@@ -1,5 +1,7 @@
 #include "document/RecoveryJournal.h"
 
+#include "platform/RecoveryFolder.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -13,20 +15,6 @@ namespace
 {
 
 constexpr std::string_view kHiddenPrefix = ".new-";
-
-int WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return 0;
-}
 
 } // namespace
 
@@ -95,10 +83,7 @@ int RecoveryJournal::Start(const std::string &dir, const RecordOrigin &origin,
         return errno;
     // The record's name takes the hidden name's random part; link refuses a name in use.
     const std::string name = dir + "rec-" + temp.substr(temp.size() - 6) + ".kivrec";
-    int err = ::link(temp.c_str(), name.c_str()) == 0 ? 0 : errno;
-    if (err == EPERM || err == EOPNOTSUPP) // no hard links here: the random name is as good as new
-        err = ::rename(temp.c_str(), name.c_str()) == 0 ? 0 : errno;
-    ::unlink(temp.c_str());
+    const int err = GiveName(temp, name);
     if (err != 0) {
         ::close(fd);
         return err;

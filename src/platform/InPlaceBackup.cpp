@@ -37,20 +37,6 @@ template <typename T> bool Get(std::string_view &in, T &value)
     return true;
 }
 
-int WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return 0;
-}
-
 } // namespace
 
 InPlaceBackup::~InPlaceBackup()
@@ -75,8 +61,7 @@ int InPlaceBackup::Keep(const std::string &path, std::string_view oldBytes)
     if (fd_ < 0)
         return errno;
     path_ = RecoveryDirectory() + std::string(kPrefix) + hidden.substr(hidden.size() - 6);
-    int err = ::flock(fd_, LOCK_EX) == 0 && ::link(hidden.c_str(), path_.c_str()) == 0 ? 0 : errno;
-    ::unlink(hidden.c_str());
+    int err = ::flock(fd_, LOCK_EX) == 0 ? GiveName(hidden, path_) : errno;
     if (err != 0) {
         ::close(fd_);
         fd_ = -1;

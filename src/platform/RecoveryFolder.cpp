@@ -89,4 +89,27 @@ void PruneDiscarded(time_t now)
     ::closedir(d);
 }
 
+int GiveName(const std::string &hidden, const std::string &name)
+{
+    int err = ::link(hidden.c_str(), name.c_str()) == 0 ? 0 : errno;
+    if (err == EPERM || err == EOPNOTSUPP) // no hard links here: the random name is as good as new
+        err = ::rename(hidden.c_str(), name.c_str()) == 0 ? 0 : errno;
+    ::unlink(hidden.c_str());
+    return err;
+}
+
+int WriteAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return 0;
+}
+
 } // namespace kiv

@@ -4,6 +4,7 @@
 // enter, and the records the user turned down in its discarded/ folder for a week.
 #include <ctime>
 #include <string>
+#include <string_view>
 
 namespace kiv
 {
@@ -26,5 +27,13 @@ std::string MoveToDiscarded(const std::string &path, std::string &error);
 
 // Removes what has lain in discarded/ for longer than a week.
 void PruneDiscarded(time_t now);
+
+// Records and backups are made under a hidden name and locked before they take their real one,
+// so that nobody finds them unlocked: gives the file its name (never replacing another) and
+// removes the hidden one. Answers 0 or the errno.
+int GiveName(const std::string &hidden, const std::string &name);
+
+// Writes all the bytes at the descriptor's offset. Answers 0 or the errno.
+int WriteAll(int fd, std::string_view bytes);
 
 } // namespace kiv
