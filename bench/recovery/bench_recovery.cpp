@@ -6,6 +6,7 @@
 // first pause includes taking the text for the full copy that a thread then writes).
 //
 //   xvfb-run -a bench_recovery [--rounds N] [--mb M]
+#include "../BenchSupport.h"
 #include "app/Editor.h"
 #include "document/Document.h"
 #include "document/EditFeed.h"
@@ -27,41 +28,6 @@
 
 namespace
 {
-
-// Mail-like prose with LF line ends, lines of at most 72 columns.
-QByteArray Prose(qsizetype bytes)
-{
-    static const char *words[] = {"the",   "quick",      "reply",      "to",  "your", "message",
-                                  "about", "tomorrow's", "meeting",    "and", "our",  "plans",
-                                  "for",   "writing",    "plain-text", "mail"};
-    QByteArray out;
-    out.reserve(bytes + 128);
-    unsigned seed = 12345;
-    int column = 0;
-    while (out.size() < bytes) {
-        seed = seed * 1103515245 + 12345;
-        const char *w = words[(seed >> 16) % (sizeof words / sizeof *words)];
-        const int n = static_cast<int>(std::strlen(w));
-        if (column + n + 1 > 72) {
-            out += '\n';
-            column = 0;
-        }
-        out.append(w, n).append(' ');
-        column += n + 1;
-    }
-    return out + '\n';
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : (v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2);
-}
-
-struct Series {
-    std::string name;
-    std::vector<double> ms;
-};
 
 void Print(const Series &s)
 {

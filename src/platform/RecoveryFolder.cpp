@@ -70,21 +70,17 @@ void PruneDiscarded(time_t now)
     const std::string dir = DiscardedDirectory();
     if (!CheckPrivateDirectory(WithoutSlash(dir), ::geteuid(), kWhat).empty())
         return;
-    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (dirFd < 0)
+    // The folder was found to be the user's own and no link just now.
+    DIR *d = ::opendir(dir.c_str());
+    if (!d)
         return;
-    DIR *d = ::fdopendir(dirFd);
-    if (!d) {
-        ::close(dirFd);
-        return;
-    }
     while (const dirent *e = ::readdir(d)) {
         struct stat st {
         };
-        if (e->d_name[0] == '.' || ::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        if (e->d_name[0] == '.' || ::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         if (S_ISREG(st.st_mode) && now - st.st_mtime > kDiscardedKeepSeconds)
-            ::unlinkat(dirFd, e->d_name, 0);
+            ::unlinkat(::dirfd(d), e->d_name, 0);
     }
     ::closedir(d);
 }
