@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/Editor.h"
 #include "document/Document.h"
+#include "document/RecoveryOffer.h"
 #include "edit/MleWindow.h"
 #include "layout/DocumentLayout.h"
 #include "platform/DataFiles.h"
@@ -94,6 +95,8 @@ int MainThread::Start()
         if (first && !editor->isVisible())
             first->Mle()->setFocus();
     }
+    // Whatever the start, the text a crash left behind is offered back before anything else.
+    RecoveryOffer::Run(*editor);
     QApplication::exec();
     delete editor;
     return 0;

@@ -1,6 +1,7 @@
 #include "document/Document.h"
 
 #include "document/UnsavedMark.h"
+#include "document/RecoveryKeeper.h"
 #include "edit/MleWindow.h"
 #include "platform/AtomicFile.h"
 #include "platform/QtFileName.h"
@@ -95,6 +96,7 @@ QString Document::Caption() const
 
 Document::~Document()
 {
+    delete recovery_; // it reads the edit control, which goes with the window's children
     workspace_->ForgetDocument(this);
 }
 
@@ -131,6 +133,9 @@ Document *Document::CreateUntitled(Workspace *workspace, bool horizontalScrollBa
     doc->untitled_ = true;
     doc->ApplyEditorDefaults();
     doc->mle_->SetModified(false);
+    kiv::RecordOrigin origin;
+    origin.title = doc->fileName_.toStdString();
+    doc->KeepRecovery(std::move(origin));
     doc->PlaceAndShow(true);
     return doc;
 }
@@ -151,6 +156,7 @@ Document *Document::Open(Workspace *workspace, const QString &path, bool readOnl
         return doc;
     }
     doc->identity_ = kiv::IdentifyFile(LocalPath(path));
+    kiv::RecordOrigin origin = kiv::FileOrigin(LocalPath(path), bytes, {});
     // Decoded a piece at a time as it goes into the control: the first screenful shows at once,
     // and the whole text never exists twice.
     kiv::PieceDecoder decoder(std::move(bytes));
@@ -164,10 +170,36 @@ Document *Document::Open(Workspace *workspace, const QString &path, bool readOnl
     QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     doc->mle_->LoadFile(std::move(decoder));
     doc->mle_->SetModified(false);
+    doc->KeepRecovery(std::move(origin));
     doc->mle_->SetReadOnly(readOnly);
     doc->mle_->SetFirstChar(0);
     doc->mle_->SetCursorPosition(0);
     return doc;
+}
+
+void Document::KeepRecovery(kiv::RecordOrigin origin)
+{
+    origin.encoding = encoding_;
+    origin.lineEnd = lineEnd_;
+    origin.byteOrderMark = byteOrderMark_;
+    if (recovery_)
+        recovery_->Saved(std::move(origin));
+    else
+        recovery_ = new RecoveryKeeper(mle_, std::move(origin), this);
+}
+
+void Document::TakeRecoveredText(const QString &text, const kiv::RecordOrigin &format)
+{
+    encoding_ = format.encoding;
+    lineEnd_ = format.lineEnd;
+    byteOrderMark_ = format.byteOrderMark;
+    recovery_->SetSuspended(true);
+    mle_->LoadText(text);
+    mle_->FinishLoading();
+    mle_->SetModified(true);
+    recovery_->SetSuspended(false);
+    dirty_ = true;
+    recovery_->Recovered(format);
 }
 
 int Document::InsertFile(const QString &path)
@@ -253,14 +285,15 @@ int Document::Write(bool followLink)
 {
     WaitPointer wait;
     const std::string path = LocalPath(fileName_);
-    if (const int code = kiv::WriteFileAtomically(path, EncodedText(mle_->AllText()), followLink);
-        code != 0) {
+    const std::string bytes = EncodedText(mle_->AllText());
+    if (const int code = kiv::WriteFileAtomically(path, bytes, followLink); code != 0) {
         Prompter::FileError(this, QStringLiteral("Error %1 saving %2").arg(code).arg(fileName_));
         return 0;
     }
     identity_ = kiv::IdentifyFile(path);
     mle_->SetModified(false);
     dirty_ = false;
+    KeepRecovery(kiv::FileOrigin(path, bytes, {}));
     return 1;
 }
 

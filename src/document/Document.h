@@ -10,6 +10,11 @@
 class Workspace;
 class MleWindow;
 class UnsavedMark;
+class RecoveryKeeper;
+namespace kiv
+{
+struct RecordOrigin;
+}
 
 class Document final : public QMdiSubWindow
 {
@@ -23,6 +28,9 @@ class Document final : public QMdiSubWindow
     ~Document() override;
 
     int InsertFile(const QString &path);
+    // Puts recovered text in place of the document's as an unsaved change, to be saved in the
+    // given encoding, line ends and byte-order mark; the file is not touched.
+    void TakeRecoveredText(const QString &text, const kiv::RecordOrigin &format);
     // May the document be closed? Asks to save a changed document.
     bool Close();
     int Save();
@@ -63,6 +71,8 @@ class Document final : public QMdiSubWindow
     int WriteEmptySelection();
     // Writes the text to the document's file; the answer as Save's.
     int Write(bool followLink);
+    // Starts keeping the recovery record of a text that is the origin's bytes.
+    void KeepRecovery(kiv::RecordOrigin origin);
 
     Workspace *workspace_;
     MleWindow *mle_;
@@ -78,4 +88,5 @@ class Document final : public QMdiSubWindow
     bool byteOrderMark_ = false;
     kiv::FileIdentity identity_; // what the file's path led to when it was opened or last saved
     SashRecord sash_;
+    RecoveryKeeper *recovery_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "platform/AtomicFile.h"
 #include "platform/DataFiles.h"
+#include "platform/InPlaceBackup.h"
 
 #include <cerrno>
 #include <climits>
@@ -82,7 +83,6 @@ int ReadAll(int fd, std::string &bytes, off_t size)
     return 0;
 }
 
-
 // Removes the temporary files of saves that crashed in this directory: ours by name and owner,
 // unlocked, and unchanged for a while.
 void RemoveStaleTemporaries(const std::string &dir)
@@ -129,6 +129,10 @@ int RewriteInPlace(const std::string &path, std::string_view bytes, bool followL
     }
     std::string old;
     int err = ReadAll(fd, old, st.st_size);
+    // A crash during the rewrite would tear the file: its old bytes wait in a backup meanwhile.
+    InPlaceBackup backup;
+    if (err == 0)
+        err = backup.Keep(path, old);
     const auto size = static_cast<off_t>(bytes.size());
     if (err == 0 && size > st.st_size) {
         err = ::posix_fallocate(fd, 0, size);
@@ -148,10 +152,13 @@ int RewriteInPlace(const std::string &path, std::string_view bytes, bool followL
         err = errno;
     if (err == 0 && ::fsync(fd) != 0 && errno != EINVAL)
         err = errno;
+    bool intact = err == 0;
     if (err != 0 && !old.empty() && WriteAllAt(fd, old, 0) == 0)
-        ::fsync(fd);
+        intact = ::fsync(fd) == 0 || errno == EINVAL;
     if (err != 0)
-        ::ftruncate(fd, st.st_size);
+        intact = ::ftruncate(fd, st.st_size) == 0 && (intact || old.empty());
+    if (intact)
+        backup.Drop();
     if (::close(fd) != 0 && err == 0)
         err = errno;
     return err;

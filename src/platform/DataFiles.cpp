@@ -58,6 +58,13 @@ std::string UserDataDirectory()
     return JoinPath(HomeDirectory(), ".local/share");
 }
 
+std::string UserStateDirectory()
+{
+    if (const char *state = std::getenv("XDG_STATE_HOME"); state != nullptr && state[0] == '/')
+        return state;
+    return JoinPath(HomeDirectory(), ".local/state");
+}
+
 std::string UndoubledPath(const std::string &path)
 {
     const auto first = path.find_first_not_of('/');

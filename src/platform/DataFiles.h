@@ -36,6 +36,9 @@ std::string UserConfigDirectory();
 // The user's data folder: $XDG_DATA_HOME when it is an absolute path, else ~/.local/share.
 std::string UserDataDirectory();
 
+// The user's state folder: $XDG_STATE_HOME when it is an absolute path, else ~/.local/state.
+std::string UserStateDirectory();
+
 // The path with its leading "/" run cut to one: "//home/me/a.txt", the form an absolute file takes
 // in a pipe message, is "/home/me/a.txt" to the system and is shown so.
 std::string UndoubledPath(const std::string &path);

@@ -12,11 +12,8 @@ inline constexpr const char *PipeLockName = "KIVcom.pip.lock";
 // $XDG_RUNTIME_DIR when set (an absolute path), else /tmp/kivet-<uid>.
 std::string DefaultPipeDirectory();
 
-// Checks that dir is a real directory (not a symlink) owned by uid with no access for others.
-// Answers an empty text when it is, else what is wrong with it, naming the directory.
+// The pipe's directory checked, or created with mode 0700 and checked (see PrivateDirectory.h).
 std::string CheckPrivateDirectory(const std::string &dir, unsigned uid);
-
-// Creates dir with mode 0700 when it does not exist, then checks it as above.
 std::string PreparePrivateDirectory(const std::string &dir, unsigned uid);
 
 } // namespace kiv

@@ -24,6 +24,8 @@ done
 [ "$wm_ready" = 1 ] || { echo "the window manager did not start" >&2; cat "$WORK/openbox.log" >&2; xprop -root >&2; exit 1; }
 export XDG_RUNTIME_DIR="$WORK/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# Recovery records of these runs stay in the scratch directory.
+export XDG_STATE_HOME="$WORK/state"
 
 # wait_for_window TITLE-REGEX [SECONDS]: prints the window id once a visible window matches.
 wait_for_window() {
