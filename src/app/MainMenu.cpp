@@ -144,7 +144,7 @@ void MainMenu::BuildDateTimeItems()
     QMenu *menu = menus_.value(401);
     for (int n = 1; n <= kiv::DateTimeFormatCount; ++n) {
         const QString label = QString::fromStdU16String(kiv::FormatDateTime(n, when, dateSep, timeSep));
-        QString text = QStringLiteral("&%1 - %2").arg(n).arg(label);
+        QString text = QStringLiteral("&%1 - %2").arg(QString(QChar::fromLatin1(kiv::DateTimeMnemonic(n))), label);
         AddCommand(menu, kiv::FirstDateTimeCommand + n - 1, text);
         if (n == 9)
             menu->addSeparator();

@@ -3,6 +3,7 @@
 #include "app/MainThread.h"
 #include "edit/MleWindow.h"
 #include "platform/StandardOptions.h"
+#include "ui/FormDecorations.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -85,6 +86,7 @@ int main(int argc, char **argv)
     QApplication app(qtArgc, qtArgv);
     app.setApplicationName(QStringLiteral("Kivet Editor"));
     app.setWindowIcon(QIcon(QStringLiteral(":/kivet.xpm")));
+    FormDecorations::Install(app);
     // File names are bytes: taken as given, not decoded.
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (std::getenv("KIV_REPORT_FIRST_PAINT"))

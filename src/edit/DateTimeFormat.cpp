@@ -141,4 +141,9 @@ std::u16string FormatDateTime(int n, const std::tm &when, std::u16string_view da
     return out;
 }
 
+char DateTimeMnemonic(int n)
+{
+    return n <= 9 ? static_cast<char>('0' + n) : static_cast<char>('A' + n - 10);
+}
+
 } // namespace kiv

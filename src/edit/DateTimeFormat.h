@@ -20,4 +20,8 @@ std::string_view DateTimeFormatString(int n);
 std::u16string FormatDateTime(int n, const std::tm &when, std::u16string_view dateSeparator = u"/",
                               std::u16string_view timeSeparator = u":");
 
+// The key that picks item n (1 to 12) of the Date/time menu, shown at the front of its label:
+// '1' to '9', then 'A', 'B', 'C', so that every item has a key of its own.
+char DateTimeMnemonic(int n);
+
 } // namespace kiv

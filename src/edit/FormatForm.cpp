@@ -1,6 +1,7 @@
 #include "edit/FormatForm.h"
 
 #include "edit/MleWindow.h"
+#include "edit/QuotePrefix.h"
 #include "edit/TextCommands.h"
 #include "edit/TextTransform.h"
 #include "ui/DialogButton.h"
@@ -33,7 +34,7 @@ FormatForm::FormatForm(MleWindow &mle, int wrapAt, int indent, wIni &settings, Q
     : QDialog(owner), mle_(&mle), settings_(settings),
       wrapField_(new QLineEdit(QString::number(wrapAt), this)),
       indentField_(new QLineEdit(QString::number(indent), this)), quoteBox_(new QComboBox(this)),
-      wrapAt_(wrapAt), indent_(indent), quote_(QStringLiteral("QZ>"))
+      wrapAt_(wrapAt), indent_(indent), quote_(StoredQuoteString(settings))
 {
     setWindowTitle(QStringLiteral("Paragraph Formatting Options"));
 
@@ -47,7 +48,8 @@ FormatForm::FormatForm(MleWindow &mle, int wrapAt, int indent, wIni &settings, Q
     quoteBox_->setObjectName(QString::number(QuoteBox));
     quoteBox_->setEditable(true);
     quoteBox_->setInsertPolicy(QComboBox::NoInsert);
-    quoteBox_->addItems({QStringLiteral(">"), QStringLiteral(">>"), QStringLiteral("QZ>")});
+    quoteBox_->addItems({QString::fromStdU16String(std::u16string(kiv::DefaultQuoteString)),
+                         QStringLiteral(">"), QStringLiteral(">>"), QStringLiteral("QZ>")});
     quoteBox_->lineEdit()->setMaxLength(QuoteStringLimit);
     quoteBox_->setCurrentText(quote_);
 
@@ -151,7 +153,17 @@ void FormatForm::ReadFields()
 {
     ReadNumber(wrapField_, wrapAt_);
     ReadNumber(indentField_, indent_);
-    quote_ = quoteBox_->currentText();
+    const QString quote = quoteBox_->currentText();
+    // An emptied box adds no quoting, and Paste quoted keeps the string it had.
+    if (quote != quote_ && !quote.isEmpty())
+        settings_.SetString(kiv::Settings::QUOTE, quote);
+    quote_ = quote;
+}
+
+QString FormatForm::StoredQuoteString(const wIni &settings)
+{
+    const QString stored = settings.GetString(kiv::Settings::QUOTE);
+    return stored.isEmpty() ? QString::fromStdU16String(std::u16string(kiv::DefaultQuoteString)) : stored;
 }
 
 void FormatForm::ReadNumber(QLineEdit *field, int &value)

@@ -33,12 +33,16 @@ class FormatForm final : public QDialog
     // every move is stored there.
     FormatForm(MleWindow &mle, int wrapAt, int indent, wIni &settings, QWidget *owner);
 
-    // The values of the fields as of the last button (Done included).
+    // The values of the fields as of the last button (Done included). The quote string opens as
+    // stored and is stored whenever a button finds it changed.
     int WrapAt() const { return wrapAt_; }
     int Indent() const { return indent_; }
     QString QuoteString() const { return quote_; }
 
     void done(int result) override;
+
+    // The quote string stored in the settings, the default "> " when none is.
+    static QString StoredQuoteString(const wIni &settings);
 
   protected:
     void showEvent(QShowEvent *event) override;

@@ -11,6 +11,10 @@
 namespace kiv
 {
 
+// The quote string of the Paragraph form and Paste quoted until the user picks another: mail
+// programs here quote with "> ".
+inline constexpr std::u16string_view DefaultQuoteString = u"> ";
+
 // The length (1 to 6) of the quote prefix `text` begins with, or 0 when it begins with none.
 // `text` is a line, or the rest of a text from a line start. Only the first six characters
 // before an LF are examined: the prefix ends at the first >, |, a } or ] after a { or [, or a

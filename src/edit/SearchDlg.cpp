@@ -78,8 +78,9 @@ void SearchDlg::Store(QString &search, QString &replace, bool &caseSensitive) co
 {
     if (chosen_ == Action::Cancel)
         return;
+    // Search keeps the replacement too: the next Find opens with it, so that Replace after a
+    // Search puts in what the user typed rather than deleting the match.
     search = search_->text();
+    replace = replace_->text();
     caseSensitive = case_->isChecked();
-    if (chosen_ != Action::Search)
-        replace = replace_->text();
 }

@@ -25,8 +25,7 @@ class SearchDlg final : public QDialog
     SearchDlg(const QString &search, const QString &replace, bool caseSensitive, QWidget *owner);
 
     Action Chosen() const { return chosen_; }
-    // Keeps what the chosen button keeps: Search the search text and the case flag, Replace and
-    // Replace All the replacement as well, Cancel nothing.
+    // Keeps the fields (search text, replacement, case flag) for every button but Cancel.
     void Store(QString &search, QString &replace, bool &caseSensitive) const;
 
   protected:

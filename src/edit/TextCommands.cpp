@@ -138,13 +138,18 @@ bool TextCommands::PasteQuoted(MleWindow &mle, const QString &prefix, int width)
     step.beginEditBlock();
     // The paste replaces the selection, so the pasted text begins at the selection's smaller end.
     const int start = mle.GetSelection().first;
+    const bool atLineStart = start == mle.CharFromLine(mle.LineFromChar(start));
     mle.PasteSelection();
     const int end = mle.GetCursorPosition();
     const bool pasted = end > start;
     if (pasted) {
         mle.SetSelection(start, end);
         const std::u16string text = mle.SelectedText(MleWindow::Format::CrLf).toStdU16String();
-        ReplaceRange(mle, start, end, ToQString(kiv::QuotedPasteText(text, prefix.toStdU16String(), width)));
+        std::u16string quoted = kiv::QuotedPasteText(text, prefix.toStdU16String(), width);
+        // A block pasted at a line start stands on lines of its own: the text after it starts anew.
+        if (atLineStart && !quoted.ends_with(u"\r\n"))
+            quoted.append(u"\r\n");
+        ReplaceRange(mle, start, end, ToQString(quoted));
     }
     step.endEditBlock();
     mle.EnableUpdate();
@@ -163,7 +168,7 @@ void TextCommands::TransformSelection(int operation)
 void TextCommands::PasteQuoted()
 {
     if (MleWindow *mle = workspace_.TopEdit())
-        PasteQuoted(*mle, ToQString(kiv::DefaultQuotePrefix), kiv::DefaultQuoteWidth);
+        PasteQuoted(*mle, FormatForm::StoredQuoteString(workspace_.Settings()), kiv::DefaultQuoteWidth);
 }
 
 void TextCommands::CopyFromPrevious(bool move)

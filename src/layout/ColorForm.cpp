@@ -1,5 +1,7 @@
 #include "layout/ColorForm.h"
 
+#include "layout/ColorCell.h"
+
 #include "ui/ActionButtons.h"
 #include "ui/ColorTable.h"
 #include "ui/FormSeam.h"
@@ -54,6 +56,7 @@ ColorForm::ColorForm(QWidget *owner, int32_t foreground, int32_t background)
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setTabKeyNavigation(false);
+    grid_->setItemDelegate(new ColorCell(grid_));
     grid_->setFixedSize(CellSize * Columns + 2 * grid_->frameWidth(), CellSize * 2 + 2 * grid_->frameWidth());
     for (int i = 0; i < static_cast<int>(kiv::ColorTable.size()); ++i) {
         auto *cell = new QTableWidgetItem;

@@ -101,7 +101,17 @@ void DocumentLayout::RestoreMaximized(const QList<Document *> &docs)
         }
     // The menu bar gives back the maximized document's buttons: the desktop takes its final size.
     if (any)
+        SettleGeometry();
+}
+
+void DocumentLayout::SettleGeometry()
+{
+    // Layouts are redone on posted requests, and the menu bar and the desktop's scroll bars
+    // follow through queued calls that may ask for another layout.
+    for (int round = 0; round < 3; ++round) {
         QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    }
 }
 
 void DocumentLayout::PlaceAll(const QList<Document *> &normal, const QList<Document *> &minimized,
@@ -131,9 +141,19 @@ int DocumentLayout::TileDocuments()
     RestoreMaximized(docs);
     const Split split(docs);
     const auto mode = static_cast<kiv::TileMode>(std::clamp(tileMode_, 0, 2));
-    PlaceAll(
-        split.normal, split.minimized,
-        kiv::TileFrames(mode, Desk().Area(DeskWidth()), split.NormalCount(), split.iconWidths, split.cyIcon));
+    // A document that stuck out of the desktop gave it scroll bars, which go once the tiles are
+    // in place and leave the desktop larger (and scrolled back): the tiles are then laid out
+    // again over the desktop as it has become.
+    QWidget *viewport = workspace_.Desktop()->viewport();
+    for (int pass = 0; pass < 3; ++pass) {
+        const QSize before = viewport->size();
+        PlaceAll(split.normal, split.minimized,
+                 kiv::TileFrames(mode, Desk().Area(DeskWidth()), split.NormalCount(), split.iconWidths,
+                                 split.cyIcon));
+        SettleGeometry();
+        if (viewport->size() == before)
+            break;
+    }
     FocusTop();
     PostRelease(workspace_.TopDocument() ? workspace_.TopDocument() : docs.first());
     return 1;

@@ -51,6 +51,9 @@ class DocumentLayout final : public QObject
     int DeskWidth() const;
     // Leaves the maximized state, which would keep a document filling the desktop.
     void RestoreMaximized(const QList<Document *> &docs);
+    // Lets the main window's layout, the menu bar and the desktop's scroll bars take the sizes
+    // that the latest moves call for.
+    static void SettleGeometry();
     void PlaceAll(const QList<Document *> &normal, const QList<Document *> &minimized,
                   const kiv::TilePlan &plan);
     void FocusTop();

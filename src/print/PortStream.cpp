@@ -1,5 +1,6 @@
 #include "print/PortStream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -21,6 +22,10 @@ using Clock = std::chrono::steady_clock;
 
 // What the command wrote is kept only as far as a message can show it.
 constexpr size_t OutputKept = 300;
+// How long a wait on a command goes before looking whether the user cancelled, and how much is
+// written to a file or device between two such looks.
+constexpr int CancelCheckMs = 50;
+constexpr size_t FileChunk = 64 * 1024;
 
 // A command that has stopped reading would raise SIGPIPE, which ends the program: while writing
 // to it the signal is blocked, and one that came is taken before it is unblocked again.
@@ -98,17 +103,38 @@ std::string PortStream::Open()
     return fd_ < 0 ? Failure("opening", errno) : std::string();
 }
 
+bool PortStream::Cancelled() const
+{
+    return watch_ && watch_->cancel.load();
+}
+
+std::string PortStream::CancelledFailure()
+{
+    if (child_ > 0)
+        StopCommand();
+    return "Printing to " + target_.Describe() + " was cancelled";
+}
+
+void PortStream::Count(size_t bytes)
+{
+    if (watch_)
+        watch_->sent += bytes;
+}
+
 std::string PortStream::Write(std::string_view bytes)
 {
     if (target_.command)
         return WriteToCommand(bytes);
     while (!bytes.empty()) {
-        const ssize_t n = write(fd_, bytes.data(), bytes.size());
+        if (Cancelled())
+            return CancelledFailure();
+        const ssize_t n = write(fd_, bytes.data(), std::min(bytes.size(), FileChunk));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return Failure("writing to", errno);
         bytes.remove_prefix(static_cast<size_t>(n));
+        Count(static_cast<size_t>(n));
     }
     return {};
 }
@@ -199,6 +225,8 @@ std::string PortStream::WriteToCommand(std::string_view bytes)
     SigpipeBlock block;
     auto deadline = Clock::now() + patience_;
     while (!bytes.empty()) {
+        if (Cancelled())
+            return CancelledFailure();
         pollfd fds[2] = {{fd_, POLLOUT, 0}, {outputFd_, POLLIN, 0}};
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) {
@@ -206,7 +234,9 @@ std::string PortStream::WriteToCommand(std::string_view bytes)
             return "The print command of " + target_.Describe() + " took no text for " + Duration(patience_) +
                    " and was stopped";
         }
-        if (poll(fds, 2, static_cast<int>(left.count())) < 0 && errno != EINTR)
+        const int wait = watch_ ? std::min<int>(CancelCheckMs, static_cast<int>(left.count()))
+                                : static_cast<int>(left.count());
+        if (poll(fds, 2, wait) < 0 && errno != EINTR)
             return Failure("writing to", errno);
         if (fds[1].revents != 0)
             DrainOutput();
@@ -220,6 +250,7 @@ std::string PortStream::WriteToCommand(std::string_view bytes)
         if (n < 0)
             return Failure("writing to", errno);
         bytes.remove_prefix(static_cast<size_t>(n));
+        Count(static_cast<size_t>(n));
         deadline = Clock::now() + patience_;
     }
     return {};
@@ -237,6 +268,8 @@ std::string PortStream::FinishCommand()
         const pid_t done = waitpid(child_, &status, WNOHANG);
         if (done == child_ || (done < 0 && errno != EINTR))
             break;
+        if (Cancelled())
+            return CancelledFailure();
         if (Clock::now() >= deadline) {
             StopCommand();
             return "The print command of " + target_.Describe() + " did not finish within " +

@@ -6,13 +6,21 @@
 // its destination and what went wrong.
 #include "print/PortTarget.h"
 
+#include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
 
 namespace kiv
 {
+
+// Shared with a thread that watches a print: how far it has come, and a request to stop it.
+struct PortWatch {
+    std::atomic<size_t> sent{0};
+    std::atomic<bool> cancel{false};
+};
 
 class PortStream
 {
@@ -30,6 +38,10 @@ class PortStream
 
     const PortTarget &Target() const { return target_; }
 
+    // From now on Write counts the bytes it sends into `watch`, and Write and Close give up soon
+    // after watch.cancel is set, stopping a command, with a failure that says so.
+    void SetWatch(PortWatch *watch) { watch_ = watch; }
+
   private:
     std::string Failure(const char *what, int error) const;
     std::string StartCommand();
@@ -37,6 +49,9 @@ class PortStream
     std::string FinishCommand();
     void DrainOutput();
     void StopCommand();
+    bool Cancelled() const;
+    std::string CancelledFailure();
+    void Count(size_t bytes);
 
     PortTarget target_;
     std::chrono::milliseconds patience_;
@@ -44,6 +59,7 @@ class PortStream
     int outputFd_ = -1;  // the command's standard output and error
     pid_t child_ = -1;   // the command's shell
     std::string output_; // the last of what the command wrote, for the message when it fails
+    PortWatch *watch_ = nullptr;
 };
 
 } // namespace kiv

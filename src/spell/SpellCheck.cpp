@@ -115,9 +115,10 @@ bool SpellCheck::CheckSpelling(Workspace &workspace, int command)
 
     kiv::SpellCheckPass pass(dictionary, kiv::QuotePrefixLength, std::move(hooks));
     MleSpellText text(*mle);
-    pass.Run(text, range, !mle->GetReadOnly());
+    const bool writable = !mle->GetReadOnly();
+    pass.Run(text, range, writable);
 
-    status->ShowMessage(QString());
+    status->ShowMessage(ToQString(kiv::SpellCheckDoneMessage(writable ? pass.ChangedWords() : 0)));
     dictionary.Close();
     if (mle) {
         // The cursor and selection as they were, not moved by the corrections.

@@ -150,6 +150,8 @@ int SpellCheckPass::CheckLine(std::u16string &line, std::size_t from, std::size_
             break;
         case PickButton::Replace: {
             const std::u16string replacement = MatchCase(OnOneLine(answer.replacement), written);
+            if (replacement != written)
+                ++changedWords_;
             copy.replace(span->offset, span->length, replacement);
             to = to + replacement.size() - span->length;
             // The scan goes on after the replacement (a zero length makes it start there).
@@ -195,7 +197,9 @@ bool SpellCheckPass::Run(SpellText &text, const SpellRange &range, bool writable
         std::u16string checked = whole;
         std::size_t end = static_cast<std::size_t>(to);
         const int result = CheckLine(checked, static_cast<std::size_t>(from), end, n);
-        if (result != 0 && writable)
+        // A line given back as it was (a cancel, a word replaced by itself) is not written: an
+        // Undo step that changes nothing would only puzzle.
+        if (result != 0 && writable && checked != whole)
             text.ReplaceInLine(n, from, to, std::u16string_view(checked).substr(from, end - from));
         if (result < 0)
             return false;
@@ -203,6 +207,13 @@ bool SpellCheckPass::Run(SpellText &text, const SpellRange &range, bool writable
             break;
     }
     return true;
+}
+
+std::u16string SpellCheckDoneMessage(int changedWords)
+{
+    const std::string text = "Spelling check done: " + std::to_string(changedWords) +
+                             (changedWords == 1 ? " word changed" : " words changed");
+    return {text.begin(), text.end()};
 }
 
 } // namespace kiv

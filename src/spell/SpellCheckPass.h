@@ -92,6 +92,9 @@ class SpellCheckPass final
     // that must not change (`writable` false) is checked and asked about but never written.
     bool Run(SpellText &text, const SpellRange &range, bool writable = true);
 
+    // The words replaced by a different text so far in this pass.
+    int ChangedWords() const { return changedWords_; }
+
   private:
     // Checks the words of line `number` (-1: a lone line) that lie within from..to; `to` follows
     // the replacements. Words and addresses are found in the whole line.
@@ -106,6 +109,10 @@ class SpellCheckPass final
     // answer stays right, and a long text repeats few words.
     std::unordered_set<std::string> correct_;
     bool addFailureTold_ = false;
+    int changedWords_ = 0;
 };
+
+// What the status bar says when a pass has ended: "Spelling check done: 2 words changed".
+std::u16string SpellCheckDoneMessage(int changedWords);
 
 } // namespace kiv

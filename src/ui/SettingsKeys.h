@@ -31,6 +31,7 @@ inline constexpr IntSetting KEYSET{"KEYSET", 0, true};
 
 inline constexpr const char *WFONT = "WFONT";       // 62 bytes: the font record and 6 zero bytes
 inline constexpr const char *POPTIONS = "POPTIONS"; // 14 bytes: seven 16-bit print options
+inline constexpr const char *QUOTE = "QUOTE";       // the quote string of Paste quoted and the Paragraph form
 inline constexpr const char *MainSection = "Main";
 inline constexpr const char *FormatSection = "Format";
 // In a window's section beside SIZE and POS: 1 when it was maximized; SIZE and POS then hold

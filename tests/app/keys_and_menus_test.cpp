@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -452,6 +453,33 @@ TEST_F(KeysTest, StatusbarFromTheMenuHidesTheBarAndStoresViewMode11)
     EXPECT_TRUE(editor->StatusBarWidget()->isVisible());
     EXPECT_TRUE(editor->Action(302)->isChecked());
     EXPECT_EQ(wIni(dir.Path("KIV.INI")).Get(kiv::Settings::VIEWMODE), 6);
+}
+
+TEST_F(KeysTest, EveryDateTimeItemHasAKeyOfItsOwnAndTheKeyInsertsItsFormat)
+{
+    Document *doc = FocusedDocument();
+    auto *dates = qobject_cast<QMenu *>(editor->Action(425)->associatedObjects().value(0));
+    ASSERT_NE(dates, nullptr);
+    QStringList keys;
+    for (QAction *item : dates->actions())
+        if (!item->isSeparator())
+            keys << QKeySequence::mnemonic(item->text()).toString(QKeySequence::PortableText);
+    EXPECT_EQ(keys, (QStringList{"Alt+1", "Alt+2", "Alt+3", "Alt+4", "Alt+5", "Alt+6", "Alt+7", "Alt+8",
+                                 "Alt+9", "Alt+A", "Alt+B", "Alt+C"}));
+
+    // C in the open submenu picks item 12, the time on the 24-hour clock.
+    dates->popup(editor->mapToGlobal(QPoint(10, 10)));
+    QApplication::processEvents();
+    QTest::keyClick(dates, Qt::Key_C);
+    QApplication::processEvents();
+    EXPECT_TRUE(QRegularExpression("^\\d\\d\\D\\d\\dsome text$").match(doc->Mle()->AllText()).hasMatch())
+        << doc->Mle()->AllText().toStdString();
+}
+
+TEST_F(KeysTest, TheViewMenuSpellsItsItemsRight)
+{
+    EXPECT_EQ(editor->Action(304)->text(), "&Vertical tiles");
+    EXPECT_EQ(editor->Action(705)->text(), "Bottom &Scrollbars");
 }
 
 TEST_F(KeysTest, AnOpenErrorIsCentredOnTheMainWindow)

@@ -124,16 +124,17 @@ TEST_F(FormatFormTest, RemoveQuotingWithoutQuotedLinesMakesNoUndoStep)
     EXPECT_FALSE(mle.GetUndoStatus());
 }
 
-TEST_F(FormatFormTest, OpensWithTheValuesAndQZAndKeepsWhatIsTypedEvenWithoutAButton)
+TEST_F(FormatFormTest, OpensWithTheValuesAndTheMailQuoteAndKeepsWhatIsTypedEvenWithoutAButton)
 {
     Show("x", 70, 2);
     EXPECT_EQ(Field(FormatForm::WrapField)->text(), "70");
     EXPECT_EQ(Field(FormatForm::IndentField)->text(), "2");
     auto *quote = form->findChild<QComboBox *>("10507");
-    EXPECT_EQ(quote->currentText(), "QZ>");
-    EXPECT_EQ(quote->count(), 3);
-    EXPECT_EQ(quote->itemText(0), ">");
-    EXPECT_EQ(quote->itemText(1), ">>");
+    EXPECT_EQ(quote->currentText(), "> ");
+    EXPECT_EQ(quote->count(), 4);
+    EXPECT_EQ(quote->itemText(0), "> ");
+    EXPECT_EQ(quote->itemText(1), ">");
+    EXPECT_EQ(quote->itemText(3), "QZ>");
     EXPECT_EQ(form->windowTitle(), "Paragraph Formatting Options");
 
     Field(FormatForm::WrapField)->setText("60");

@@ -65,7 +65,7 @@ TEST_F(KivfmtTest, AppliesTheEditorsOperations)
         {"rewrap", "  a\n  b\n", "a b "},
         {"indent -w 20 -i 2", "aaaa bbbb cccc dddd eeee\n", "  aaaa bbbb cccc\n  dddd eeee "},
         {"quote", x67 + x33 + "\n", "QZ>" + x67 + "\nQZ>" + x33 + "\n"},
-        {"quote -p '> ' -w 10", "aaaa bbbb cccc", "> aaaa \n> bbbb \n> cccc"},
+        {"quote -p '> ' -w 10", "aaaa bbbb cccc\n\n> re", "> aaaa\n> bbbb\n> cccc\n>\n> > re"},
         {"upper", "", ""},
         {"lower", "A\rB\r\rC", "a\nb\n\nc"}, // a CR alone is a line end too, as in the edit control
         // Bytes that are not UTF-8 pass through as ISO 8859-1.

@@ -1,6 +1,7 @@
 #include "CommandFixture.h"
 #include "edit/SearchDlg.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -139,11 +140,30 @@ TEST_F(SearchTest, CancelKeepsThePreviousSearchEvenWhenTheFieldWasEdited)
 {
     OpenText("t.txt", "abc");
     Find(SearchDlg::SearchButton, "abc", "r");
-    EXPECT_EQ(editor->ReplaceText(), "") << "Search keeps no replacement";
     Find(SearchDlg::CancelButton, "zzz", "yyy", true);
     EXPECT_EQ(editor->SearchText(), "abc");
-    EXPECT_EQ(editor->ReplaceText(), "");
+    EXPECT_EQ(editor->ReplaceText(), "r");
     EXPECT_FALSE(editor->CaseSensitive());
+}
+
+TEST_F(SearchTest, SearchFindNextThenAltRReplacesWithTheTextTypedBefore)
+{
+    Document *doc = OpenText("t.txt", "cat and cat");
+    Find(SearchDlg::SearchButton, "cat", "dog");
+    editor->Action(209)->trigger();
+    EXPECT_EQ(Selection(), std::make_pair(8, 11));
+
+    QString replaceShown;
+    WhenOpen<SearchDlg>([&](SearchDlg &dialog) {
+        replaceShown = dialog.findChild<QLineEdit *>("268")->text();
+        // The offscreen platform activates no window by itself; a window manager would.
+        QApplication::setActiveWindow(&dialog);
+        QTest::keyClick(dialog.focusWidget() ? dialog.focusWidget() : &dialog, Qt::Key_R, Qt::AltModifier);
+    });
+    editor->Action(208)->trigger();
+    EXPECT_TRUE(dialogSeen);
+    EXPECT_EQ(replaceShown, "dog");
+    EXPECT_EQ(Mle(doc).AllText(), "cat and dog");
 }
 
 TEST(SearchDlgTest, OpensWithTheLastValuesAndTheSearchTextSelected)

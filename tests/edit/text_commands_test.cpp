@@ -1,11 +1,15 @@
 #include "CommandFixture.h"
 #include "edit/DateTimeFormat.h"
+#include "edit/FormatForm.h"
 #include "edit/LocaleSeparators.h"
 #include "edit/SymbolForm.h"
 #include "edit/TextCommands.h"
 
+#include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableWidget>
 #include <QTest>
 #include <ctime>
@@ -92,44 +96,67 @@ TEST_F(TextCommandsTest, CommandsWithoutADocumentDoNothing)
 const QString sentence150 = "The quick brown fox jumps over the lazy dog while the farmer watches from "
                             "the porch and wonders whether the old fence will hold until the wet seasons.";
 
-TEST_F(TextCommandsTest, PasteQuotedCutsALongSentenceIntoQuotedLinesAfterSpaces)
+TEST_F(TextCommandsTest, PasteQuotedQuotesEveryLineOfTheClipboardAndEndsTheBlockAtALineStart)
 {
     ASSERT_EQ(sentence150.size(), 150);
     Document *doc = OpenText("t.txt", "Hi\n\nBye");
     MleWindow &mle = Mle(doc);
-    mle.SetCursorPosition(3);
-    QApplication::clipboard()->setText(sentence150);
+    mle.SetCursorPosition(3); // at the start of the empty line
+    QApplication::clipboard()->setText(sentence150 + "\n\n> earlier words\nlast line");
 
-    editor->MenuCommand(206);
+    editor->Action(206)->trigger();
 
-    const QStringList lines = mle.AllText().split('\n');
-    ASSERT_EQ(lines.size(), 5) << mle.AllText().toStdString();
-    EXPECT_EQ(lines.first(), "Hi");
-    EXPECT_EQ(lines.last(), "Bye");
-    QString rejoined;
-    for (const QString &line : lines.mid(1, 3)) {
-        EXPECT_TRUE(line.startsWith("QZ>")) << line.toStdString();
-        EXPECT_LE(line.size(), 70) << line.toStdString();
-        rejoined += line.mid(3);
-    }
-    EXPECT_TRUE(lines[1].endsWith(' ') && lines[2].endsWith(' ')) << "breaks fall after spaces";
-    EXPECT_EQ(rejoined, sentence150);
+    const QString block = "> The quick brown fox jumps over the lazy dog while the farmer watches\n"
+                          "> from the porch and wonders whether the old fence will hold until the\n"
+                          "> wet seasons.\n"
+                          ">\n"
+                          "> > earlier words\n"
+                          "> last line\n";
+    EXPECT_EQ(mle.AllText(), "Hi\n" + block + "\nBye");
     // The quoted block is selected, and one Undo takes the whole paste back.
-    EXPECT_EQ(mle.SelectedText(MleWindow::Format::Lf), lines.mid(1, 3).join('\n'));
+    EXPECT_EQ(mle.SelectedText(MleWindow::Format::Lf), block);
     EXPECT_EQ(mle.GetCursorPosition(), mle.GetSelection().second);
     mle.Undo();
     EXPECT_EQ(mle.AllText(), "Hi\n\nBye");
 }
 
-TEST_F(TextCommandsTest, PasteQuotedReplacesAForwardSelection)
+TEST_F(TextCommandsTest, PasteQuotedInsideALineReplacesTheSelectionAndAddsNoLineEnd)
 {
     Document *doc = OpenText("t.txt", "keep DROP keep");
     MleWindow &mle = Mle(doc);
     mle.SetSelection(5, 9); // cursor at the selection's end
     QApplication::clipboard()->setText(QString(100, 'w'));
-    editor->MenuCommand(206);
-    EXPECT_EQ(mle.AllText(), "keep QZ>" + QString(67, 'w') + "\nQZ>" + QString(33, 'w') + " keep");
-    EXPECT_EQ(mle.GetSelection(), std::make_pair(5, 5 + 70 + 1 + 36));
+    editor->Action(206)->trigger();
+    EXPECT_EQ(mle.AllText(), "keep > " + QString(68, 'w') + "\n> " + QString(32, 'w') + " keep");
+    EXPECT_EQ(mle.GetSelection(), std::make_pair(5, 5 + 70 + 1 + 34));
+}
+
+TEST_F(TextCommandsTest, PasteQuotedUsesTheQuoteStringOfTheParagraphForm)
+{
+    Document *doc = OpenText("t.txt", "");
+    WhenOpen<FormatForm>([](FormatForm &form) {
+        auto *quote = form.findChild<QComboBox *>("10507");
+        EXPECT_EQ(quote->currentText(), "> ") << "the default quote string";
+        quote->setCurrentText("QZ>");
+        form.findChild<QPushButton *>("2")->click();
+    });
+    editor->Action(502)->trigger();
+    EXPECT_TRUE(dialogSeen);
+    EXPECT_EQ(QSettings(dir.Path("KIV.INI"), QSettings::IniFormat).value("QUOTE/.").toString(), "QZ>");
+
+    QApplication::clipboard()->setText("one\ntwo\n");
+    editor->Action(206)->trigger();
+    EXPECT_EQ(Mle(doc).AllText(), "QZ>one\nQZ>two\n");
+
+    // The next run opens the form with the string stored.
+    Restart();
+    OpenText("u.txt", "");
+    WhenOpen<FormatForm>([](FormatForm &form) {
+        EXPECT_EQ(form.findChild<QComboBox *>("10507")->currentText(), "QZ>");
+        form.reject();
+    });
+    editor->Action(502)->trigger();
+    EXPECT_TRUE(dialogSeen);
 }
 
 TEST_F(TextCommandsTest, PasteQuotedWithAnEmptyClipboardOrReadOnlyTextChangesNothing)

@@ -1,4 +1,5 @@
 #include "FakePrompter.h"
+#include "layout/ColorCell.h"
 #include "layout/ColorForm.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -86,6 +88,38 @@ TEST_F(ColorFormTest, ForegroundThenBackgroundPickedByMouseAndKeys)
     EXPECT_EQ(form->result(), QDialog::Accepted);
     EXPECT_EQ(form->Foreground(), Blue);
     EXPECT_EQ(form->Background(), DarkBlue);
+}
+
+TEST_F(ColorFormTest, TheChosenCellShowsItsColourInsideAFrame)
+{
+    Show(Black, White);
+    // Chosen by the mouse and by the keys, light and dark colours, white included.
+    const struct {
+        const char *how;
+        std::function<void()> choose;
+        int row, column;
+        QColor colour;
+    } picks[] = {
+        {"green by a click", [&] { Click(0, 5); }, 0, 5, QColor(0, 255, 0)},
+        {"dark cyan by the Down key", [&] { QTest::keyClick(grid, Qt::Key_Down); }, 1, 5,
+         QColor(0, 0x80, 0x80)},
+        {"white by a click", [&] { Click(0, 0); }, 0, 0, QColor(Qt::white)},
+    };
+    for (const auto &p : picks) {
+        p.choose();
+        ASSERT_EQ(Selected(), std::pair(p.row, p.column)) << p.how;
+        const QImage drawn = grid->viewport()->grab().toImage();
+        const QRect cell = grid->visualItemRect(grid->item(p.row, p.column));
+        const auto at = [&](QPoint point) {
+            return drawn.pixelColor(point * drawn.devicePixelRatio());
+        };
+        EXPECT_EQ(at(cell.center()), p.colour) << p.how << ": the colour chosen stays in sight";
+        const int inner = ColorCell::FrameWidth - 1;
+        EXPECT_NE(at(cell.topLeft() + QPoint(inner, inner)), at(cell.topLeft()))
+            << p.how << ": a frame of two colours, one of which differs from the cell's";
+        EXPECT_TRUE(at(cell.topLeft()) != p.colour || at(cell.topLeft() + QPoint(inner, inner)) != p.colour)
+            << p.how;
+    }
 }
 
 TEST_F(ColorFormTest, ADoubleClickChoosesAndEndsAsOk)

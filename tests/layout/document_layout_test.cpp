@@ -4,7 +4,9 @@
 #include "ui/SettingsKeys.h"
 
 #include <QMdiArea>
+#include <QScrollBar>
 #include <QTest>
+#include <functional>
 
 namespace
 {
@@ -122,6 +124,48 @@ TEST_F(DocumentLayoutTest, MinimizedDocumentsGetAStripAtTheBottom)
     EXPECT_EQ(docs[2]->geometry(), QRect(0, h, Area().width(), h));
     EXPECT_TRUE(docs[1]->isMinimized());
     EXPECT_EQ(docs[1]->geometry().bottomLeft(), QPoint(0, Area().height() - 1));
+}
+
+TEST_F(DocumentLayoutTest, TilingADocumentThatSticksOutCoversTheWholeDesktop)
+{
+    // A document dragged partly out of the desktop, and all maximized then tiled.
+    const struct {
+        const char *how;
+        std::function<void(const QList<Document *> &)> before;
+    } cases[] = {
+        {"dragged out",
+         [](const QList<Document *> &docs) { docs[1]->move(docs[1]->pos() + QPoint(300, 200)); }},
+        {"maximize all", [this](const QList<Document *> &) { Button(308); }},
+    };
+    for (const auto &c : cases) {
+        const QList<Document *> docs = OpenThree();
+        Trigger(304);
+        c.before(docs);
+        QApplication::processEvents();
+        for (int mode : {303, 304}) {
+            Trigger(mode);
+            EXPECT_FALSE(editor->Desktop()->horizontalScrollBar()->isVisible()) << c.how;
+            EXPECT_FALSE(editor->Desktop()->verticalScrollBar()->isVisible()) << c.how;
+            // The tiles reach the desktop's edges, as a second tiling leaves them.
+            const QRect last = docs[2]->geometry();
+            if (mode == 303) {
+                EXPECT_EQ(last.right(), Area().width() - 1) << c.how;
+                EXPECT_GE(last.bottom(), Area().height() - 3) << c.how;
+            } else {
+                EXPECT_GE(last.right(), Area().width() - 3) << c.how;
+                EXPECT_EQ(last.bottom(), Area().height() - 1) << c.how;
+            }
+            QList<QRect> first;
+            for (Document *doc : docs)
+                first.append(doc->geometry());
+            Trigger(mode);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(docs[i]->geometry(), first[i]) << c.how << " " << i;
+        }
+        for (Document *doc : docs)
+            doc->close();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(DocumentLayoutTest, TilingWhenEveryDocumentIsMinimizedOnlyLinesThemUp)

@@ -1,9 +1,13 @@
 #include "CommandFixture.h"
+#include "chrome/StatusBar.h"
 #include "print/PrintCommand.h"
 #include "print/PrintForm.h"
+#include "print/PrintProgress.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QSpinBox>
@@ -68,12 +72,22 @@ class PrintCommandTest : public CommandFixture
     }
     // Ctrl+P on the edit control, as the user prints. The offscreen platform has no window manager
     // to give the main window back its activation after a form; the end-to-end test has one.
-    void PressCtrlP(Document *doc)
+    void PressCtrlP(Document *doc, bool waitForTheEnd = true)
     {
         QApplication::setActiveWindow(editor);
         QTest::keyClick(doc->Mle(), Qt::Key_P, Qt::ControlModifier);
         QApplication::processEvents();
+        if (waitForTheEnd)
+            WaitForPrint();
     }
+    // The print goes out beside the editor: the events run until its end has been shown.
+    void WaitForPrint()
+    {
+        for (int i = 0; i < 3000 && editor->Printing().Busy(); ++i)
+            QTest::qWait(10);
+        EXPECT_FALSE(editor->Printing().Busy()) << "the print never ended";
+    }
+    QString Status() const { return editor->StatusBarWidget()->MessageText(); }
 
     int answered = 0;
 };
@@ -104,6 +118,7 @@ TEST_F(PrintCommandTest, TheChosenOptionsPrintAndComeBackAtTheNextStart)
         Click(form, PrintForm::NumberBox);
     });
     editor->Action(108)->trigger();
+    WaitForPrint();
 
     QByteArray expected = "\r\n\r\n\r\n";
     for (int n = 1; n <= 70; ++n) {
@@ -189,6 +204,49 @@ TEST_F(PrintCommandTest, AFailedPortIsReportedAndTheOptionsAreStoredAllTheSame)
         EXPECT_TRUE(doc->Mle()->isEnabled());
         EXPECT_EQ(doc->Mle()->AllText(), Lines(3));
     }
+}
+
+TEST_F(PrintCommandTest, APortThatHangsLeavesTheEditorUsableAndTheBoxCancelsIt)
+{
+    SetPort("LPT3", "|sleep 100");
+    Document *doc = OpenText("t.txt", Lines(3));
+    Answer([](PrintForm &form) { Click(form, 353); });
+    PressCtrlP(doc, false);
+    EXPECT_EQ(answered, 1);
+    ASSERT_TRUE(editor->Printing().Busy());
+    EXPECT_TRUE(Status().startsWith("Printing to LPT3 (|sleep 100)")) << Status().toStdString();
+
+    // While the port takes nothing, the user types on.
+    doc->Mle()->SetCursorPosition(0);
+    QTest::keyClicks(doc->Mle(), "typed ");
+    EXPECT_EQ(doc->Mle()->AllText(), "typed " + Lines(3));
+    ASSERT_TRUE(editor->Printing().Busy()) << "the port is still blocked";
+
+    // The box with its Cancel button comes up, and Cancel ends the print without an error.
+    QProgressDialog *box = nullptr;
+    for (int i = 0; i < 3000 && !(box = editor->Printing().Progress()->Box()); ++i)
+        QTest::qWait(10);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_FALSE(box->isModal()) << "the editor stays usable";
+    EXPECT_EQ(box->windowTitle(), "Print");
+    QTest::mouseClick(box->findChild<QPushButton *>(), Qt::LeftButton);
+    WaitForPrint();
+    EXPECT_TRUE(prompter.asked.isEmpty()) << Messages().join("\n").toStdString();
+    EXPECT_EQ(Status(), "Printing to LPT3 (|sleep 100) cancelled");
+    EXPECT_EQ(StoredOptions().left(2), QByteArray("\2\0", 2)) << "LPT3 is stored";
+}
+
+TEST_F(PrintCommandTest, APortThatTakesNothingForItsPatienceStillFails)
+{
+    SetPort("LPT1", "|sleep 100");
+    editor->Printing().SetPatience(std::chrono::milliseconds(200));
+    Document *doc = OpenText("t.txt", QString(100000, 'x'));
+    Answer(nullptr);
+    PressCtrlP(doc);
+    EXPECT_EQ(Messages(),
+              QStringList{"Error: The print command of LPT1 (|sleep 100) took no text for 200 ms and "
+                          "was stopped"});
 }
 
 TEST_F(PrintCommandTest, WithoutADocumentNothingIsAsked)

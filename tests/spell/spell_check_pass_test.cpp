@@ -195,6 +195,25 @@ TEST_F(SpellCheckPassTest, CancelEndsTheLineKeepingEarlierCorrections)
     EXPECT_EQ(AskedWords(), (Words{"teh", "adn"}));
 }
 
+TEST_F(SpellCheckPassTest, OnlyLinesThatChangedAreWrittenAndOnlyChangedWordsAreCounted)
+{
+    LinesText text({u"teh cta", u"adn", u"teh"});
+    // A word replaced by itself, a real correction, a cancel on a line left as it was.
+    answers = {Replace(u"teh"), Replace(u"cat"), Press(Button::Skip), Press(Button::Cancel)};
+    kiv::SpellCheckPass pass = Pass();
+    EXPECT_FALSE(pass.Run(text, kiv::RangeFor(kiv::SpellMode::File, {}, {}, {}, 3)));
+    EXPECT_EQ(text.lines, (std::vector<std::u16string>{u"teh cat", u"adn", u"teh"}));
+    EXPECT_EQ(text.writes, 1);
+    EXPECT_EQ(pass.ChangedWords(), 1);
+}
+
+TEST(SpellCheckDoneMessage, SaysHowManyWordsChanged)
+{
+    EXPECT_EQ(kiv::SpellCheckDoneMessage(0), u"Spelling check done: 0 words changed");
+    EXPECT_EQ(kiv::SpellCheckDoneMessage(1), u"Spelling check done: 1 word changed");
+    EXPECT_EQ(kiv::SpellCheckDoneMessage(2), u"Spelling check done: 2 words changed");
+}
+
 TEST_F(SpellCheckPassTest, IgnoredWordsPassForTheRestOfThePassOnly)
 {
     std::u16string line = u"teh Teh TEH adn";

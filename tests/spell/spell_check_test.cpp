@@ -98,13 +98,60 @@ TEST_F(SpellCommandTest, FileFromBeginningCorrectsTheTextAndOneUndoTakesThePassB
     EXPECT_EQ(asked[0].selection, (std::pair{0, 3}));
     EXPECT_EQ(asked[3].status, "cta");
     EXPECT_EQ(asked[3].selection, (std::pair{47, 50}));
-    EXPECT_EQ(editor->StatusBarWidget()->MessageText(), "");
+    EXPECT_EQ(editor->StatusBarWidget()->MessageText(), "Spelling check done: 4 words changed");
     EXPECT_EQ(mle.GetSelection(), (std::pair{21, 21})) << "the cursor goes back where it was";
     EXPECT_EQ(QApplication::focusWidget(), &mle);
 
     QTest::keyClick(&mle, Qt::Key_Backspace, Qt::AltModifier);
     EXPECT_EQ(mle.AllText(), "Teh quick brown fox.!\n> teh quoted adn\nadn teh cta\n")
         << "one undo takes back the whole pass, and only the pass";
+}
+
+TEST_F(SpellCommandTest, APassThatChangedNothingLeavesNoUndoStep)
+{
+    struct Case {
+        const char *why;
+        std::deque<kiv::PickAnswer> answers;
+        QString message;
+    };
+    const Case cases[] = {
+        {"cancel on the first form", {Press(Button::Cancel)}, "Spelling check done: 0 words changed"},
+        {"a word replaced by itself, then cancel",
+         {Replace(u"teh"), Press(Button::Cancel)},
+         "Spelling check done: 0 words changed"},
+        {"every word skipped",
+         {Press(Button::Skip), Press(Button::Skip)},
+         "Spelling check done: 0 words changed"},
+    };
+    for (const Case &c : cases) {
+        Document *doc = OpenText(QString(c.why) + ".txt", "teh fox\nadn\n");
+        MleWindow &mle = Mle(doc);
+        mle.SetCursorPosition(7);
+        QTest::keyClicks(&mle, "!");
+        answers = c.answers;
+
+        Choose(603);
+
+        EXPECT_EQ(mle.AllText(), "teh fox!\nadn\n") << c.why;
+        EXPECT_EQ(editor->StatusBarWidget()->MessageText(), c.message) << c.why;
+        // The first Undo takes back what the user typed before the pass.
+        QTest::keyClick(&mle, Qt::Key_Backspace, Qt::AltModifier);
+        EXPECT_EQ(mle.AllText(), "teh fox\nadn\n") << c.why;
+    }
+}
+
+TEST_F(SpellCommandTest, TheStatusBarCountsTheWordsAPassChanged)
+{
+    Document *doc = OpenText("note.txt", "teh fox adn\ncta\n");
+    answers = {Replace(u"the"), Press(Button::Skip), Replace(u"cat")};
+    Choose(603);
+    EXPECT_EQ(Mle(doc).AllText(), "the fox adn\ncat\n");
+    EXPECT_EQ(editor->StatusBarWidget()->MessageText(), "Spelling check done: 2 words changed");
+
+    answers = {Replace(u"and"), Press(Button::Cancel)};
+    Choose(603);
+    EXPECT_EQ(editor->StatusBarWidget()->MessageText(), "Spelling check done: 1 word changed")
+        << "a cancelled pass tells what it changed before";
 }
 
 TEST_F(SpellCommandTest, CancelEndsThePassAndRestoresTheSelection)
