@@ -2,6 +2,7 @@
 
 #include "app/CommandEvent.h"
 #include "app/FileDrop.h"
+#include "app/MailViewOptions.h"
 #include "app/MainMenu.h"
 #include "app/MenuTable.h"
 #include "chrome/StatusBar.h"
@@ -85,6 +86,7 @@ const Editor::Route Editor::routes_[] = {
     {701, 703, &Editor::CmdAppearance},
     {704, 704, &Editor::CmdWordWrap},
     {705, 706, &Editor::CmdViewToggle},
+    {710, 711, &Editor::CmdMailView},
     {801, 801, &Editor::CmdTile},
     {802, 802, &Editor::CmdArrange},
     {804, 812, &Editor::CmdWindowList},
@@ -178,6 +180,7 @@ void Editor::ReadSettings()
     applyToSelected_ = false;
     text_->SetWrapAt(ini_->Get(Settings::WRAPAT));
     text_->SetIndent(ini_->Get(Settings::INDENT));
+    MailViewOptions::Start(*ini_);
     menu_->RefreshChecks();
 }
 
@@ -584,6 +587,11 @@ void Editor::CmdWordWrap(int)
     for (Document *doc : Documents())
         doc->Mle()->SetWrap(defaults_.wordWrap);
     ini_->Set(kiv::Settings::WWRAP, defaults_.wordWrap ? 1 : 0);
+}
+
+void Editor::CmdMailView(int command)
+{
+    MailViewOptions::Toggle(command, *ini_);
 }
 
 void Editor::CmdNextDocument(int)

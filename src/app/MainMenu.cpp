@@ -1,6 +1,7 @@
 #include "app/MainMenu.h"
 
 #include "app/Editor.h"
+#include "app/MailViewOptions.h"
 #include "app/MenuTable.h"
 #include "edit/DateTimeFormat.h"
 #include "edit/LocaleSeparators.h"
@@ -42,6 +43,7 @@ constexpr CheckRule kCheckRules[] = {
     {704, 704, [](const Editor &e, int) { return e.WordWrap(); }},
     {705, 705, [](const Editor &e, int) { return (e.ViewMode() & 1) != 0; }},
     {706, 706, [](const Editor &e, int) { return (e.ViewMode() & 8) != 0; }},
+    {710, 711, [](const Editor &, int command) { return MailViewOptions::Checked(command); }},
 };
 
 } // namespace

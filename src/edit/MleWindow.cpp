@@ -1,6 +1,7 @@
 #include "edit/MleWindow.h"
 
 #include "chrome/StatusBar.h"
+#include "edit/MailHighlighter.h"
 #include "edit/TextLoader.h"
 #include "ui/AcceleratorTable.h"
 #include "ui/ColorTable.h"
@@ -94,6 +95,7 @@ MleWindow::MleWindow(QWidget *parent) : QPlainTextEdit(parent), tabKeys_(new Tab
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(false);
+    new MailHighlighter(*this);
 }
 
 void MleWindow::focusInEvent(QFocusEvent *e)

@@ -170,6 +170,8 @@ const CheckedState kCheckedStates[] = {
     {704, 704, [](const wIni &s, Editor &, int) { return s.Get(kiv::Settings::WWRAP) != 0; }},
     {705, 705, [](const wIni &s, Editor &, int) { return (s.Get(kiv::Settings::VIEWMODE) & 1) != 0; }},
     {706, 706, [](const wIni &s, Editor &, int) { return (s.Get(kiv::Settings::VIEWMODE) & 8) != 0; }},
+    {710, 710, [](const wIni &s, Editor &, int) { return s.Get(kiv::Settings::QUOTECOLOR) != 0; }},
+    {711, 711, [](const wIni &s, Editor &, int) { return s.Get(kiv::Settings::SPELLMARK) != 0; }},
     {804, 811,
      [](const wIni &, Editor &e, int n) {
          return n - 804 < e.Documents().size() && e.Documents().at(n - 804) == e.TopDocument();
