@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
+#include <QMdiArea>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
@@ -48,6 +49,13 @@ class MailViewTest : public CommandFixture
     {
         mle.viewport()->repaint();
         QApplication::processEvents();
+    }
+    // Brings the document to the top and paints it.
+    void Show(Document *doc)
+    {
+        editor->Desktop()->setActiveSubWindow(doc);
+        QApplication::processEvents();
+        Paint(Mle(doc));
     }
     static QList<QTextLayout::FormatRange> Formats(MleWindow &mle, int line)
     {
@@ -90,7 +98,7 @@ TEST_F(MailViewTest, QuoteLevelsGetTheirColoursAndMisspelledWordsTheirMarks)
     EXPECT_TRUE(Marks(mle, 6).isEmpty()) << "the signature is not checked";
 }
 
-TEST_F(MailViewTest, SavedFilesAndTheClipboardCarryNoTraceOfTheView)
+TEST_F(MailViewTest, SavedFilesPrintingAndTheClipboardCarryNoTraceOfTheView)
 {
     const QByteArray bytes = "> quoted line\n> > deeper line\nteh quikc fox\n";
     Document *doc = OpenText("mail.txt", QString::fromUtf8(bytes));
@@ -100,6 +108,7 @@ TEST_F(MailViewTest, SavedFilesAndTheClipboardCarryNoTraceOfTheView)
     ASSERT_FALSE(Marks(mle, 2).isEmpty());
     EXPECT_FALSE(doc->IsDirty());
     EXPECT_FALSE(mle.GetModified()) << "drawing changes nothing";
+    EXPECT_EQ(mle.AllText(), QString::fromUtf8(bytes)) << "what printing and saving read";
 
     editor->Action(kSelectAll)->trigger();
     editor->Action(kCopy)->trigger();
@@ -174,20 +183,21 @@ TEST_F(MailViewTest, TheMenuItemsSwitchEveryDocumentAtOnceAndAreStored)
 {
     Document *first = OpenText("a.txt", "> quoted\nteh\n");
     Document *second = OpenText("b.txt", "> quoted\nteh\n");
-    for (Document *doc : {first, second})
-        Paint(Mle(doc));
-    ASSERT_FALSE(Formats(Mle(first), 0).isEmpty());
-    ASSERT_FALSE(Marks(Mle(second), 1).isEmpty());
+    for (Document *doc : {first, second}) {
+        Show(doc);
+        ASSERT_FALSE(Formats(Mle(doc), 0).isEmpty());
+        ASSERT_FALSE(Marks(Mle(doc), 1).isEmpty());
+    }
 
     editor->Action(kColourQuotes)->trigger();
     for (Document *doc : {first, second}) {
-        Paint(Mle(doc));
+        Show(doc);
         EXPECT_TRUE(Formats(Mle(doc), 0).isEmpty());
         EXPECT_FALSE(Marks(Mle(doc), 1).isEmpty());
     }
     editor->Action(kMarkMisspellings)->trigger();
     for (Document *doc : {first, second}) {
-        Paint(Mle(doc));
+        Show(doc);
         EXPECT_TRUE(Formats(Mle(doc), 1).isEmpty());
     }
     EXPECT_EQ(wIni(dir.Path("KIV.INI")).Get(kiv::Settings::QUOTECOLOR), 0);

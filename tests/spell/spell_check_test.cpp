@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QDir>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -190,7 +191,9 @@ TEST_F(SpellCommandTest, AWordAddedToTheDictionaryLosesItsMarkInEveryDocument)
 {
     Document *other = OpenText("other.txt", "the kivet\n");
     Document *doc = OpenText("note.txt", "kivet fox\n");
-    const auto marked = [](Document *d) {
+    const auto marked = [this](Document *d) {
+        editor->Desktop()->setActiveSubWindow(d);
+        QApplication::processEvents();
         d->Mle()->viewport()->repaint();
         QApplication::processEvents();
         for (const auto &f : d->Mle()->document()->firstBlock().layout()->formats())
