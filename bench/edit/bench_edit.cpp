@@ -5,6 +5,7 @@
 //   xvfb-run -a bench_edit [--rounds N] [--only copy,paste,save,replace,rewrap,type,open]
 //
 // Needs an X display: the paste is another program reading the clipboard over X.
+#include "BenchSeries.h"
 #include "app/Editor.h"
 #include "document/Document.h"
 #include "edit/FormatForm.h"
@@ -73,36 +74,10 @@ QByteArray Prose(qsizetype bytes)
     return out;
 }
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : (v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2);
-}
-
-struct Series {
-    std::string name;
-    std::vector<double> ms;
-};
-
-void Print(const std::vector<Series> &rows)
-{
-    for (const Series &s : rows) {
-        std::printf("  %-52s median %8.1f ms  spread %8.1f-%-8.1f runs:", s.name.c_str(), Median(s.ms),
-                    *std::min_element(s.ms.begin(), s.ms.end()), *std::max_element(s.ms.begin(), s.ms.end()));
-        for (double m : s.ms)
-            std::printf(" %.1f", m);
-        std::printf("\n");
-    }
-    std::fflush(stdout);
-}
-
-double Time(const std::function<void()> &f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return static_cast<double>(t.nsecsElapsed()) / 1e6;
-}
+using bench::Median;
+using bench::Print;
+using bench::Series;
+using bench::Time;
 
 // Answers the next modal dialog that opens.
 template <class D> void WhenOpen(std::function<void(D &)> act)

@@ -9,13 +9,13 @@
 //   xvfb-run -a bench_mailview [--rounds N] [--mb N]
 //
 // The shipped dictionary TOVDICT.BIN is taken from the program's directory.
+#include "BenchSeries.h"
 #include "app/Editor.h"
 #include "document/Document.h"
 #include "edit/MailHighlighter.h"
 #include "edit/MleWindow.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QScrollBar>
 #include <QSyntaxHighlighter>
@@ -57,33 +57,10 @@ QByteArray MailText(qsizetype bytes)
     return out;
 }
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : (v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2);
-}
-
-struct Series {
-    std::string name;
-    std::vector<double> ms;
-};
-
-void Print(const Series &s)
-{
-    std::printf("  %-46s median %9.2f ms  spread %9.2f-%-9.2f runs:", s.name.c_str(), Median(s.ms),
-                *std::min_element(s.ms.begin(), s.ms.end()), *std::max_element(s.ms.begin(), s.ms.end()));
-    for (double v : s.ms)
-        std::printf(" %.2f", v);
-    std::printf("\n");
-}
-
-double Time(const std::function<void()> &f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return static_cast<double>(t.nsecsElapsed()) / 1e6;
-}
+using bench::Median;
+using bench::Print;
+using bench::Series;
+using bench::Time;
 
 // What Qt's own QSyntaxHighlighter would cost at open, for comparison: one that draws nothing,
 // counting the lines it is handed.
@@ -134,10 +111,7 @@ class Bench
         std::printf("%d rounds on a %d MB mail, the variants interleaved\n", rounds_, mb_);
         for (const Variant &v : variants) {
             std::printf("%s:\n", v.name);
-            Print(v.shown);
-            Print(v.loaded);
-            Print(v.key);
-            Print(v.checked);
+            Print({v.shown, v.loaded, v.key, v.checked}, 2);
             if (v.qtHighlighter)
                 std::printf("  lines QSyntaxHighlighter was handed while the file came in: %.0f of %d\n",
                             Median(v.qtLines), lineCount_);
