@@ -15,9 +15,9 @@ namespace
 // Quote colours in the order they are tried: dark ones for light backgrounds, light ones for
 // dark backgrounds, varied in hue so that three of them always stand apart. To add one, add it
 // where it should be tried.
-constexpr std::array<uint32_t, 19> kQuoteCandidates = {
+constexpr std::array<uint32_t, 20> kQuoteCandidates = {
     0x0040C0, 0x007000, 0xA0008C, 0x9A4A00, 0x006A6A, 0x5A2CC8, 0x404040, 0x000000, 0xFFFF00, 0x00FFFF,
-    0x80FF80, 0xFFB0FF, 0xFFC864, 0xC8C8FF, 0xFFFFFF, 0x202020, 0x0000C0, 0x600060, 0x703000};
+    0x80FF80, 0xFFB0FF, 0xFFC864, 0xC8C8FF, 0xFFFFFF, 0x202020, 0x0000C0, 0x600060, 0x703000, 0x600000};
 
 // Reds for the misspelling mark, from the plain red to lighter and darker ones.
 constexpr std::array<uint32_t, 9> kMarkCandidates = {0xFF0000, 0xE00000, 0xFF6060, 0xFF8080, 0xFFA8A8,

@@ -27,8 +27,10 @@ sleep 1.5
 [ -n "${KIV_SHOTS:-}" ] && cp "$WORK/screen.ppm" "$KIV_SHOTS/mail_view.ppm"
 
 # The document is the area of pure blue; its text lines are the groups of rows holding other
-# pixels. For each: the colour most of its other pixels have, and how many pixels are red (red
-# well above both green and blue: no blend of white, yellow, cyan or green with blue is).
+# pixels. Glyphs and underlines are drawn smoothed, so most of their pixels are blends with the
+# blue; every colour drawn here has a full red or green channel, which gives each pixel's share of
+# its colour and so the colour itself. For each line: the colour most of its pixels come from, and
+# how many pixels come from a red (red well above both green and blue).
 python3 - "$WORK/screen.ppm" >"$WORK/lines" <<'PY' || fail "the screen could not be read"
 import sys
 data = open(sys.argv[1], 'rb').read()
@@ -50,17 +52,23 @@ for y in rows:
         groups[-1].append(y)
     else:
         groups.append([y])
+def unblended(p):
+    share = max(p[0], p[1]) / 255
+    if share < 0.35:
+        return None
+    b = (p[2] - (1 - share) * 255) / share
+    return tuple(min(255, max(0, int(round(c / 0x33)) * 0x33)) for c in (p[0] / share, p[1] / share, b))
 for g in groups:
     counts, red = {}, 0
     for y in g:
         for x in range(x0, x1):
-            p = at(x, y)
-            if p == blue:
+            c = unblended(at(x, y))
+            if c is None:
                 continue
-            counts[p] = counts.get(p, 0) + 1
-            if p[0] >= 0x90 and p[0] - p[1] >= 0x30 and p[0] - p[2] >= 0x30:
+            counts[c] = counts.get(c, 0) + 1
+            if c[0] - c[1] >= 0x40 and c[0] - c[2] >= 0x40:
                 red += 1
-    colour = max(counts, key=counts.get)
+    colour = max(counts, key=counts.get) if counts else (0, 0, 255)
     print('%d %d %02x%02x%02x %d' % (g[0], g[-1], colour[0], colour[1], colour[2], red))
 PY
 cat "$WORK/lines"
