@@ -37,22 +37,6 @@ bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix)
     return text.size() >= prefix.size() && SameLetters(text.substr(0, prefix.size()), prefix);
 }
 
-// Characters that end an address: white space and what usually encloses one in a mail.
-bool EndsToken(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == u'<' || c == u'>' || c == u'(' || c == u')' || c == u'"' ||
-           c == u'[' || c == u']' || c == u',' || c == u';';
-}
-
-bool IsAddress(std::u16string_view token)
-{
-    if (token.find(u"://") != std::u16string_view::npos || StartsWithNoCase(token, u"www.") ||
-        StartsWithNoCase(token, u"mailto:"))
-        return true;
-    const std::size_t at = token.find(u'@');
-    return at != std::u16string_view::npos && at > 0 && at + 1 < token.size();
-}
-
 MailSpanKind QuoteKind(int level)
 {
     return level == 1 ? MailSpanKind::Quote1 : level == 2 ? MailSpanKind::Quote2 : MailSpanKind::Quote3;
@@ -80,22 +64,6 @@ int MailLineFormat::QuoteLevel(std::u16string_view line)
         line.remove_prefix(n);
     }
     return level;
-}
-
-std::vector<TextRange> MailLineFormat::Addresses(std::u16string_view line)
-{
-    std::vector<TextRange> found;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && EndsToken(line[i]))
-            ++i;
-        const std::size_t start = i;
-        while (i < line.size() && !EndsToken(line[i]))
-            ++i;
-        if (i > start && IsAddress(line.substr(start, i - start)))
-            found.push_back({start, i - start});
-    }
-    return found;
 }
 
 bool MailLineFormat::MayChangeState(MailState before, std::size_t lineLength)
@@ -153,16 +121,8 @@ MailLine MailLineFormat::Format(std::u16string_view line, MailState before) cons
         return out;
     std::vector<TextRange> words;
     finder_->FindMisspelled(line, words);
-    if (words.empty())
-        return out;
-    const std::vector<TextRange> addresses = Addresses(line);
-    for (const TextRange &word : words) {
-        const bool inAddress = std::any_of(addresses.begin(), addresses.end(), [&word](const TextRange &a) {
-            return word.offset < a.offset + a.length && a.offset < word.offset + word.length;
-        });
-        if (!inAddress)
-            out.spans.push_back({MailSpanKind::Misspelled, word.offset, word.length});
-    }
+    for (const TextRange &word : words)
+        out.spans.push_back({MailSpanKind::Misspelled, word.offset, word.length});
     return out;
 }
 

@@ -4,8 +4,8 @@
 // start, in the headers, in the body, in the signature) it answers the spans to draw and the
 // state after the line. Headers are the lines from a first line that is a mail header field
 // ("From:", "Subject:", ...) up to the first empty line; the signature runs from a line that is
-// exactly "-- " to the end. Body lines are coloured by quote level and their misspelled words
-// marked, except words in web and mail addresses.
+// exactly "-- " to the end. Body lines are coloured by quote level; the misspelled words of the
+// others are marked as the finder finds them (by the pass's rules, which pass over addresses).
 #include "edit/MisspellingFinder.h"
 
 #include <cstdint>
@@ -56,8 +56,6 @@ class MailLineFormat final
     static int QuoteLevel(std::u16string_view line);
     // Whether a line begins with a mail header field name and its colon.
     static bool IsHeaderField(std::u16string_view line);
-    // The web and mail addresses of a line, whose words are never marked.
-    static std::vector<TextRange> Addresses(std::u16string_view line);
 
   private:
     Options options_;

@@ -123,16 +123,6 @@ TEST(MailLineFormatTest, TheSignatureRunsFromDashDashSpaceToTheEnd)
         << "a header line is no signature line";
 }
 
-TEST(MailLineFormatTest, WordsInWebAndMailAddressesAreNeverMarked)
-{
-    ListedWords finder({u"exmple", u"teh"});
-    const std::u16string line =
-        u"teh <tom@exmple.org> http://exmple.org/teh www.exmple.org (mailto:teh) exmple";
-    const auto spans = FormatText({line}, &finder)[0].spans;
-    EXPECT_EQ(spans,
-              (std::vector<MailSpan>{{Kind::Misspelled, 0, 3}, {Kind::Misspelled, line.size() - 6, 6}}));
-}
-
 TEST(MailLineFormatTest, OptionsSwitchTheColoursAndTheMarksApart)
 {
     ListedWords finder({u"teh"});

@@ -40,6 +40,9 @@ TEST_F(SharedDictionaryTest, FindsTheWordsThePassWouldAskAbout)
     EXPECT_EQ(Misspelled(shared, u"The quikc brown fox, teh 42 ox don't"),
               (std::vector<TextRange>{{4, 5}, {21, 3}, {31, 3}}));
     EXPECT_EQ(Misspelled(shared, u"quikc again"), (std::vector<TextRange>{{0, 5}, {6, 5}}));
+    // Web and mail addresses are never words.
+    EXPECT_EQ(Misspelled(shared, u"teh <tom@exmple.org> http://exmple.org/teh www.exmple.org"),
+              (std::vector<TextRange>{{0, 3}}));
 }
 
 TEST_F(SharedDictionaryTest, AWordAddedToTheUserDictionaryLosesItsMarkAfterARefresh)
