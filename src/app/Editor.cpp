@@ -2,6 +2,7 @@
 
 #include "app/CommandEvent.h"
 #include "app/FileDrop.h"
+#include "app/MailViewOptions.h"
 #include "app/MainMenu.h"
 #include "app/MenuTable.h"
 #include "chrome/StatusBar.h"
@@ -87,6 +88,7 @@ const Editor::Route Editor::routes_[] = {
     {704, 704, &Editor::CmdWordWrap},
     {705, 706, &Editor::CmdViewToggle},
     {kiv::KeySetCommand, kiv::KeySetCommand, &Editor::CmdKeySet},
+    {710, 711, &Editor::CmdMailView},
     {801, 801, &Editor::CmdTile},
     {802, 802, &Editor::CmdArrange},
     {804, 812, &Editor::CmdWindowList},
@@ -170,6 +172,7 @@ void Editor::ReadSettings()
     text_->SetIndent(ini_->Get(Settings::INDENT));
     accelerators_->Load();
     menu_->ShowKeys();
+    MailViewOptions::Start(*ini_);
     menu_->RefreshChecks();
 }
 
@@ -581,6 +584,11 @@ void Editor::CmdWordWrap(int)
     for (Document *doc : Documents())
         doc->Mle()->SetWrap(defaults_.wordWrap);
     ini_->Set(kiv::Settings::WWRAP, defaults_.wordWrap ? 1 : 0);
+}
+
+void Editor::CmdMailView(int command)
+{
+    MailViewOptions::Toggle(command, *ini_);
 }
 
 void Editor::CmdNextDocument(int)

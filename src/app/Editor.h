@@ -148,6 +148,7 @@ class Editor final : public QMainWindow, public Workspace
     void CmdSaveAs(int);
     void CmdSaveAllAndExit(int);
     void CmdRecentFile(int command);
+    void CmdMailView(int command);
     void CmdExit(int);
     void CmdTileMode(int command);
     void CmdTile(int);

@@ -2,6 +2,7 @@
 
 #include "app/Editor.h"
 #include "app/MenuSelection.h"
+#include "app/MailViewOptions.h"
 #include "app/MenuTable.h"
 #include "edit/DateTimeFormat.h"
 #include "edit/LocaleSeparators.h"
@@ -47,6 +48,7 @@ constexpr CheckRule kCheckRules[] = {
     {706, 706, [](const Editor &e, int) { return (e.ViewMode() & 8) != 0; }},
     {kiv::KeySetCommand, kiv::KeySetCommand,
      [](const Editor &, int) { return kiv::ActiveKeySet() == kiv::KeySet::Common; }},
+    {710, 711, [](const Editor &, int command) { return MailViewOptions::Checked(command); }},
 };
 
 } // namespace

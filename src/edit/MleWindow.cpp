@@ -1,6 +1,7 @@
 #include "edit/MleWindow.h"
 
 #include "chrome/StatusBar.h"
+#include "edit/MailHighlighter.h"
 #include "edit/TextLoader.h"
 #include "ui/Accelerators.h"
 #include "ui/ColorTable.h"
@@ -76,6 +77,7 @@ MleWindow::MleWindow(QWidget *parent) : QPlainTextEdit(parent), tabKeys_(new Tab
         if (hasFocus() && !reporting)
             ReportPosition();
     });
+    new MailHighlighter(*this);
 }
 
 void MleWindow::focusInEvent(QFocusEvent *e)

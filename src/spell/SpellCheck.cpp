@@ -2,12 +2,14 @@
 
 #include "chrome/StatusBar.h"
 #include "document/Document.h"
+#include "edit/MailHighlighter.h"
 #include "edit/MleWindow.h"
 #include "edit/QuotePrefix.h"
 #include "platform/DataFiles.h"
 #include "platform/QtText.h"
 #include "spell/Dictionary.h"
 #include "spell/PickWordForm.h"
+#include "spell/SharedDictionary.h"
 #include "spell/SpellText.h"
 #include "ui/Prompter.h"
 #include "ui/Workspace.h"
@@ -120,6 +122,9 @@ bool SpellCheck::CheckSpelling(Workspace &workspace, int command)
 
     status->ShowMessage(ToQString(kiv::SpellCheckDoneMessage(writable ? pass.ChangedWords() : 0)));
     dictionary.Close();
+    // A word added to the user dictionary loses its mark in every document.
+    if (kiv::SharedDictionary::Instance().Refresh())
+        MailHighlighter::RefreshAll();
     if (mle) {
         // The cursor and selection as they were, not moved by the corrections.
         mle->SetSelection(savedAnchor, savedPosition);

@@ -28,6 +28,9 @@ inline constexpr IntSetting INDENT{"INDENT", 4, true};
 inline constexpr IntSetting SEPARATOR{"SEPARATOR", 0, true};
 // 1: the common key set; 0 or anything else: the classic one.
 inline constexpr IntSetting KEYSET{"KEYSET", 0, true};
+// The mail view: quote levels in colour, misspellings marked; 1 on, 0 off.
+inline constexpr IntSetting QUOTECOLOR{"QUOTECOLOR", 1, true};
+inline constexpr IntSetting SPELLMARK{"SPELLMARK", 1, true};
 
 inline constexpr const char *WFONT = "WFONT";       // 62 bytes: the font record and 6 zero bytes
 inline constexpr const char *POPTIONS = "POPTIONS"; // 14 bytes: seven 16-bit print options

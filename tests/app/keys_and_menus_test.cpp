@@ -393,6 +393,8 @@ const CheckedState kCheckedStates[] = {
     {706, 706, [](const wIni &s, Editor &, int) { return (s.Get(kiv::Settings::VIEWMODE) & 8) != 0; }},
     {kiv::KeySetCommand, kiv::KeySetCommand,
      [](const wIni &s, Editor &, int) { return s.Get(kiv::Settings::KEYSET) == 1; }},
+    {710, 710, [](const wIni &s, Editor &, int) { return s.Get(kiv::Settings::QUOTECOLOR) != 0; }},
+    {711, 711, [](const wIni &s, Editor &, int) { return s.Get(kiv::Settings::SPELLMARK) != 0; }},
     {804, 811,
      [](const wIni &, Editor &e, int n) {
          return n - 804 < e.Documents().size() && e.Documents().at(n - 804) == e.TopDocument();

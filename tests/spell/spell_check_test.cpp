@@ -10,7 +10,10 @@
 #include <QAction>
 #include <QDir>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <deque>
 
 namespace
@@ -227,6 +230,34 @@ TEST_F(SpellCommandTest, AUserDictionaryThatCannotBeRewrittenIsReportedOnce)
     EXPECT_TRUE(prompter.asked[0].text.contains("KIVET")) << prompter.asked[0].text.toStdString();
     EXPECT_TRUE(prompter.asked[0].text.contains(QString::fromStdString(dictionary.UserPath())));
     EXPECT_EQ(Mle(doc).AllText(), "kivet fox kivet\n");
+}
+
+// Misspelling marks come from dictionaries shared by every document: a word added in a pass
+// loses its mark in all of them.
+TEST_F(SpellCommandTest, AWordAddedToTheDictionaryLosesItsMarkInEveryDocument)
+{
+    Document *other = OpenText("other.txt", "the kivet\n");
+    Document *doc = OpenText("note.txt", "kivet fox\n");
+    const auto marked = [this](Document *d) {
+        editor->Desktop()->setActiveSubWindow(d);
+        QApplication::processEvents();
+        d->Mle()->viewport()->repaint();
+        QApplication::processEvents();
+        for (const auto &f : d->Mle()->document()->firstBlock().layout()->formats())
+            if (f.format.underlineStyle() == QTextCharFormat::WaveUnderline && f.start <= 4 &&
+                f.start + f.length >= 4)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(marked(doc));
+    ASSERT_TRUE(marked(other));
+    answers = {Press(Button::AddToDictionary)};
+
+    Choose(603);
+
+    EXPECT_EQ(AskedWords(), (QStringList{"kivet"}));
+    EXPECT_FALSE(marked(doc));
+    EXPECT_FALSE(marked(other));
 }
 
 TEST_F(SpellCommandTest, WithoutADocumentNothingHappens)
