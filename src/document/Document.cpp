@@ -18,6 +18,8 @@
 #include <QMdiArea>
 #include <QMenu>
 
+#include <new>
+
 namespace
 {
 
@@ -87,6 +89,19 @@ Document::Document(Workspace *workspace, bool horizontalScrollBar)
     // (Ctrl+W and Ctrl+F4 for Close) would make Ctrl+W, Write to file, ambiguous.
     for (QAction *action : systemMenu()->actions())
         action->setShortcuts({});
+    connect(mle_, &MleWindow::tooLarge, this, &Document::TooLarge, Qt::QueuedConnection);
+}
+
+void Document::TooLarge()
+{
+    if (!mle_->LoadFailed()) {
+        Prompter::FileError(this, QStringLiteral("The text is too large for the memory - cannot insert."));
+        return;
+    }
+    // Only part of the file came in: the document goes, and nothing of it can be saved.
+    readOnlyView_ = true;
+    Prompter::FileError(this, ReadErrorText(kiv::ErrorTooLarge, fileName_));
+    close();
 }
 
 QString Document::Caption() const
@@ -157,6 +172,7 @@ Document *Document::Open(Workspace *workspace, const QString &path, bool readOnl
     }
     doc->identity_ = kiv::IdentifyFile(LocalPath(path));
     kiv::RecordOrigin origin = kiv::FileOrigin(LocalPath(path), bytes, {});
+    doc->lineEnds_.Record(bytes);
     // Decoded a piece at a time as it goes into the control: the first screenful shows at once,
     // and the whole text never exists twice.
     kiv::PieceDecoder decoder(std::move(bytes));
@@ -168,7 +184,12 @@ Document *Document::Open(Workspace *workspace, const QString &path, bool readOnl
     doc->ApplyEditorDefaults();
     doc->PlaceAndShow(false);
     QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    doc->mle_->LoadFile(std::move(decoder));
+    if (!doc->mle_->LoadFile(std::move(decoder))) {
+        // More than the memory limit allows after all: refused like any file too large.
+        Prompter::FileError(&workspace->Window(), OpenErrorText(kiv::ErrorTooLarge, path));
+        doc->fileName_.clear();
+        return doc;
+    }
     doc->mle_->SetModified(false);
     doc->KeepRecovery(std::move(origin));
     doc->mle_->SetReadOnly(readOnly);
@@ -216,15 +237,20 @@ int Document::InsertFile(const QString &path)
         Prompter::FileError(this, text.isEmpty() ? QStringLiteral("Error %1 opening %2").arg(code).arg(path)
                                                  : text);
     } else {
-        int at = start;
-        // In CR LF format a CR that is not part of a line end stays in the text.
-        const auto text = kiv::WithLineEnds(kiv::DecodeText(bytes).text, kiv::LineEnd::CrLf);
-        // Not QString::fromStdU16String, which would drop a leading U+FEFF.
-        mle_->Import(
-            QString(reinterpret_cast<const QChar *>(text.data()), static_cast<qsizetype>(text.size())), at,
-            MleWindow::Format::CrLf);
-        mle_->SetModified(true);
-        mle_->SetSelection(start, at);
+        try {
+            int at = start;
+            // In CR LF format a CR that is not part of a line end stays in the text.
+            const auto text = kiv::WithLineEnds(kiv::DecodeText(bytes).text, kiv::LineEnd::CrLf);
+            // Not QString::fromStdU16String, which would drop a leading U+FEFF.
+            mle_->Import(
+                QString(reinterpret_cast<const QChar *>(text.data()), static_cast<qsizetype>(text.size())),
+                at, MleWindow::Format::CrLf);
+            mle_->SetModified(true);
+            mle_->SetSelection(start, at);
+        } catch (const std::bad_alloc &) {
+            std::string().swap(bytes);
+            Prompter::FileError(this, ReadErrorText(kiv::ErrorTooLarge, path));
+        }
     }
     mle_->EnableUpdate();
     return 1;
@@ -254,6 +280,11 @@ std::string Document::EncodedText(const QString &text)
     kiv::Encoding used = encoding_;
     const std::u16string_view view(reinterpret_cast<const char16_t *>(text.utf16()),
                                    static_cast<size_t>(text.size()));
+    if (lineEnds_.Mixed()) {
+        const std::string lf = kiv::EncodeText(view, encoding_, kiv::LineEnd::Lf, &used, byteOrderMark_);
+        encoding_ = used;
+        return lineEnds_.Apply(lf);
+    }
     std::string bytes = kiv::EncodeText(view, encoding_, lineEnd_, &used, byteOrderMark_);
     encoding_ = used; // a character Latin-1 cannot carry turns the file into UTF-8 rather than lose it
     return bytes;
@@ -278,11 +309,19 @@ int Document::Save()
             return 0;
         followLink = !now.link;
     }
+    if (kiv::WritableDespiteReadOnly(path) &&
+        Prompter::Current().Ask(
+            this, QStringLiteral("Save"),
+            QStringLiteral("%1 is read-only. Do you want to save over it anyway?").arg(fileName_),
+            Prompter::Buttons::YesNo, Prompter::Icon::Warning) != Prompter::Answer::Yes)
+        return 0;
     return Write(followLink);
 }
 
 int Document::Write(bool followLink)
 {
+    if (mle_->LoadFailed())
+        return 0; // never part of a file in place of all of it
     WaitPointer wait;
     const std::string path = LocalPath(fileName_);
     const std::string bytes = EncodedText(mle_->AllText());
@@ -291,6 +330,7 @@ int Document::Write(bool followLink)
         return 0;
     }
     identity_ = kiv::IdentifyFile(path);
+    lineEnds_.Record(bytes); // the next save matches its lines against these
     mle_->SetModified(false);
     dirty_ = false;
     KeepRecovery(kiv::FileOrigin(path, bytes, {}));

@@ -2,6 +2,7 @@
 // One open text: a window inside the main window's desktop holding one edit control.
 #include "document/SashRecord.h"
 #include "platform/AtomicFile.h"
+#include "platform/LineEnds.h"
 #include "platform/TextFile.h"
 
 #include <QMdiSubWindow>
@@ -66,6 +67,8 @@ class Document final : public QMdiSubWindow
   private:
     Document(Workspace *workspace, bool horizontalScrollBar);
     void ApplyEditorDefaults();
+    // Text coming in did not fit into the memory: says so, and drops a file that came in part.
+    void TooLarge();
     void PlaceAndShow(bool untitled);
     std::string EncodedText(const QString &text);
     int WriteEmptySelection();
@@ -86,6 +89,7 @@ class Document final : public QMdiSubWindow
     kiv::Encoding encoding_ = kiv::Encoding::Utf8;
     kiv::LineEnd lineEnd_ = kiv::LineEnd::Lf;
     bool byteOrderMark_ = false;
+    kiv::LineEnds lineEnds_;     // each line's own end, in a file that mixes them
     kiv::FileIdentity identity_; // what the file's path led to when it was opened or last saved
     SashRecord sash_;
     RecoveryKeeper *recovery_ = nullptr;

@@ -15,6 +15,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
+#include <new>
 #include <vector>
 
 namespace
@@ -41,6 +42,12 @@ class ReportAfter
     MleWindow *w_;
     bool active_;
 };
+
+void ClearLoadingMessage(StatusBar *statusBar)
+{
+    if (statusBar && statusBar->MessageText().startsWith(QLatin1String("Loading ")))
+        statusBar->ShowMessage(QString());
+}
 
 } // namespace
 
@@ -277,12 +284,12 @@ void MleWindow::LoadText(const QString &text)
           [text, at] { return text.isEmpty() ? 100 : static_cast<int>(*at * 100 / text.size()); }});
 }
 
-void MleWindow::LoadFile(kiv::PieceDecoder decoder)
+bool MleWindow::LoadFile(kiv::PieceDecoder decoder)
 {
     auto source = std::make_shared<kiv::PieceDecoder>(std::move(decoder));
     source->ForEachWide([this](char16_t c) { standIns_.Note(c); });
     standIns_.Choose();
-    Load({[source](qsizetype size) {
+    return Load({[source](qsizetype size) {
               const std::u16string piece = source->Next(static_cast<size_t>(size));
               return QString(reinterpret_cast<const QChar *>(piece.data()),
                              static_cast<qsizetype>(piece.size()));
@@ -290,7 +297,7 @@ void MleWindow::LoadFile(kiv::PieceDecoder decoder)
           [source] { return source->AtEnd(); }, [source] { return source->Percent(); }});
 }
 
-void MleWindow::Load(TextLoader::Source source)
+bool MleWindow::Load(TextLoader::Source source)
 {
     // No undo history while loading: far faster and smaller than setPlainText for big files.
     if (loader_) {
@@ -306,10 +313,13 @@ void MleWindow::Load(TextLoader::Source source)
     // Many screenfuls, so that the window opens full; small files go in whole.
     constexpr qsizetype firstPiece = 64 * 1024;
     if (!loader->Next(firstPiece)) {
+        const bool failed = loader->HasFailed();
         delete loader;
         doc->setUndoRedoEnabled(true);
+        if (failed)
+            doc->clear(); // the caller refuses the file
         SetCursorPosition(0);
-        return;
+        return !failed;
     }
     SetCursorPosition(0);
     readOnlyOnceLoaded_ = GetReadOnly();
@@ -320,7 +330,12 @@ void MleWindow::Load(TextLoader::Source source)
             statusBar_->ShowMessage(QStringLiteral("Loading %1%").arg(percent));
     });
     connect(loader_, &TextLoader::finished, this, &MleWindow::EndLoading);
+    connect(loader_, &TextLoader::failed, this, &MleWindow::StopLoadingForLackOfMemory);
+    // A document closed while loading takes its loader with it: its progress goes too.
+    if (statusBar_)
+        connect(loader_, &QObject::destroyed, statusBar_, [bar = statusBar_] { ClearLoadingMessage(bar); });
     loader_->Start();
+    return true;
 }
 
 void MleWindow::AppendLoaded(QString piece)
@@ -343,8 +358,22 @@ void MleWindow::EndLoading()
     document()->setUndoRedoEnabled(true);
     document()->setModified(false);
     SetReadOnly(readOnlyOnceLoaded_);
-    if (statusBar_ && statusBar_->MessageText().startsWith(QLatin1String("Loading ")))
-        statusBar_->ShowMessage(QString());
+    ClearLoadingMessage(statusBar_);
+}
+
+void MleWindow::StopLoadingForLackOfMemory()
+{
+    // What came in is given back to the memory and the control stays read-only: no part of the
+    // file may be saved as if it were all of it.
+    loadFailed_ = true;
+    loader_->deleteLater();
+    loader_ = nullptr;
+    document()->clear();
+    document()->setUndoRedoEnabled(true);
+    document()->setModified(false);
+    SetReadOnly(true);
+    ClearLoadingMessage(statusBar_);
+    emit tooLarge();
 }
 
 void MleWindow::FinishLoading()
@@ -573,7 +602,7 @@ void MleWindow::InsertTabSpaces()
     SetCursorPosition(at);
 }
 
-QString MleWindow::Held(QString text) const
+QString MleWindow::Held(QString text)
 {
     standIns_.Hold(reinterpret_cast<char16_t *>(text.data()), static_cast<size_t>(text.size()));
     return text;
@@ -596,11 +625,16 @@ void MleWindow::insertFromMimeData(const QMimeData *source)
 {
     if (GetReadOnly() || !source || !source->hasText())
         return;
-    QString text = source->text();
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    QTextCursor c = textCursor();
-    c.insertText(Held(std::move(text)));
-    setTextCursor(c);
+    try {
+        QString text = source->text();
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        QTextCursor c = textCursor();
+        c.insertText(Held(std::move(text)));
+        setTextCursor(c);
+    } catch (const std::bad_alloc &) {
+        emit tooLarge();
+        return;
+    }
     ensureCursorVisible();
 }
 

@@ -61,9 +61,12 @@ class MleWindow : public QPlainTextEdit
     // shows its first screenful at once and the rest follows from the event loop, read-only
     // until it is all in, with the progress in the status bar.
     void LoadText(const QString &text);
-    // The same for a file's text, decoded a piece at a time as it goes in.
-    void LoadFile(kiv::PieceDecoder decoder);
+    // The same for a file's text, decoded a piece at a time as it goes in. False when its first
+    // part did not fit into the memory; the control is then empty.
+    bool LoadFile(kiv::PieceDecoder decoder);
     bool IsLoading() const { return loader_ != nullptr; }
+    // The memory ran out while the text came in: what is in the control is not the whole file.
+    bool LoadFailed() const { return loadFailed_; }
     // Puts in at once what is still to come; whatever works on the whole text calls it first.
     void FinishLoading();
 
@@ -97,6 +100,13 @@ class MleWindow : public QPlainTextEdit
     void ReportPosition();
 
     void SetStatusBar(StatusBar *statusBar) { statusBar_ = statusBar; }
+    // Text on its way in, for whatever puts it into the control itself: held characters become
+    // stand-ins (and stand-ins in it are held themselves).
+    QString Held(QString text);
+
+  signals:
+    // Text coming in (the rest of a file, a paste, a drop) did not fit into the memory.
+    void tooLarge();
 
   protected:
     // The clipboard and drag and drop carry plain text only, with the real characters.
@@ -112,19 +122,20 @@ class MleWindow : public QPlainTextEdit
 
     bool IsEmptyLine(int n) const;
     void InsertTabSpaces();
-    // Text on its way in: held characters become stand-ins. On its way out: the reverse.
-    QString Held(QString text) const;
+    // On its way out: stand-ins become the characters they hold.
     QString Released(QString text) const;
     // first..last as the control holds it: stand-ins as they are, U+2029 between lines.
     QString HeldText(int first, int last) const;
 
-    void Load(TextLoader::Source source);
+    bool Load(TextLoader::Source source);
     void AppendLoaded(QString piece);
     void EndLoading();
+    void StopLoadingForLackOfMemory();
 
     StatusBar *statusBar_ = nullptr;
     TextLoader *loader_ = nullptr;
     bool readOnlyOnceLoaded_ = false;
+    bool loadFailed_ = false;
     int updateSuspended_ = 0;
     QObject *tabKeys_ = nullptr;
     kiv::StandInTable standIns_;

@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include <new>
+
 namespace
 {
 // A piece takes some tens of milliseconds, so the window still answers at once to the eye. Each
@@ -17,10 +19,23 @@ TextLoader::TextLoader(Source source, Append append, QObject *parent)
 
 bool TextLoader::Next(qsizetype chars)
 {
-    if (AtEnd())
+    if (failed_ || AtEnd())
         return false;
-    append_(source_.next(chars));
+    // An exception thrown from here would leave the event loop and end the program, with the
+    // other documents' unsaved work.
+    try {
+        append_(source_.next(chars));
+    } catch (const std::bad_alloc &) {
+        return Failed();
+    }
     return !AtEnd();
+}
+
+bool TextLoader::Failed()
+{
+    failed_ = true;
+    emit failed();
+    return false;
 }
 
 void TextLoader::Start()
@@ -30,21 +45,23 @@ void TextLoader::Start()
 
 void TextLoader::Step()
 {
-    if (AtEnd())
+    if (failed_ || AtEnd())
         return; // finished already, by Finish
     if (Next(PieceChars)) {
         emit progress(source_.percent());
         QTimer::singleShot(0, this, &TextLoader::Step);
         return;
     }
-    emit finished();
+    if (!failed_)
+        emit finished();
 }
 
 void TextLoader::Finish()
 {
-    if (AtEnd())
+    if (failed_ || AtEnd())
         return;
     while (Next(PieceChars * 16)) {
     }
-    emit finished();
+    if (!failed_)
+        emit finished();
 }

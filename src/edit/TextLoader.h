@@ -29,13 +29,19 @@ class TextLoader final : public QObject
     void Start();
     // Appends all that is left at once.
     void Finish();
+    bool HasFailed() const { return failed_; }
 
   signals:
     void progress(int percent);
     void finished();
+    // The memory ran out on the way: nothing more comes.
+    void failed();
 
   private:
     void Step();
+    bool Failed();
+
+    bool failed_ = false;
 
     Source source_;
     Append append_;

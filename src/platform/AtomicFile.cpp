@@ -1,6 +1,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/DataFiles.h"
 #include "platform/InPlaceBackup.h"
+#include "platform/FolderEntry.h"
 
 #include <cerrno>
 #include <climits>
@@ -9,6 +10,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -83,11 +85,11 @@ int ReadAll(int fd, std::string &bytes, off_t size)
     return 0;
 }
 
-// Removes the temporary files of saves that crashed in this directory: ours by name and owner,
+// Removes the temporary files of saves that crashed in this folder: ours by name and owner,
 // unlocked, and unchanged for a while.
-void RemoveStaleTemporaries(const std::string &dir)
+void RemoveStaleTemporaries(int folder)
 {
-    const int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dirFd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0)
         return;
     DIR *d = ::fdopendir(dirFd);
@@ -113,13 +115,31 @@ void RemoveStaleTemporaries(const std::string &dir)
     ::closedir(d);
 }
 
+// Creates a new temporary file in the folder, never through a link; answers the descriptor or
+// -errno and its name.
+int CreateTemporary(int folder, std::string &name)
+{
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = kTempPrefix;
+        for (size_t i = kTempPrefix.size(); i < kTempNameLength; ++i)
+            name += kLetters[random() % (sizeof kLetters - 1)];
+        const int fd =
+            ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd >= 0 ? fd : -errno;
+    }
+    return -EEXIST;
+}
+
 // Rewrites the file itself. The room for the new bytes is reserved before anything is written,
 // and the old bytes are kept until the new ones are all on disk, so a failure puts them back.
-int RewriteInPlace(const std::string &path, std::string_view bytes, bool followLink)
+int RewriteInPlace(const FolderEntry &entry, const struct stat &checked, std::string_view bytes)
 {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | (followLink ? 0 : O_NOFOLLOW));
+    const int fd = entry.OpenChecked(O_RDWR | O_NONBLOCK, checked);
     if (fd < 0)
-        return errno;
+        return -fd;
     struct stat st {
     };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -132,7 +152,7 @@ int RewriteInPlace(const std::string &path, std::string_view bytes, bool followL
     // A crash during the rewrite would tear the file: its old bytes wait in a backup meanwhile.
     InPlaceBackup backup;
     if (err == 0)
-        err = backup.Keep(path, old);
+        err = backup.Keep(JoinPath(entry.FolderPath(), entry.Name()), old);
     const auto size = static_cast<off_t>(bytes.size());
     if (err == 0 && size > st.st_size) {
         err = ::posix_fallocate(fd, 0, size);
@@ -182,34 +202,47 @@ FileIdentity IdentifyFile(const std::string &path)
     return id;
 }
 
+bool WritableDespiteReadOnly(const std::string &path)
+{
+    struct stat st {
+    };
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0 &&
+           ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 int WriteFileAtomically(const std::string &path, std::string_view bytes, bool followLink)
 {
-    const std::string target = followLink ? LinkTarget(path) : path;
-    const auto slash = target.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    FolderEntry entry;
+    if (const int err =
+            entry.Resolve(path, followLink ? FolderEntry::Links::Follow : FolderEntry::Links::Replace);
+        err != 0)
+        return err;
 
     struct stat old {
     };
-    bool exists = ::lstat(target.c_str(), &old) == 0;
+    bool exists = entry.Stat(old);
     if (exists && S_ISLNK(old.st_mode))
-        exists = false; // a link replaced by the file itself, or one that leads nowhere
+        exists = false; // a link replaced by the file itself
     if (exists && S_ISDIR(old.st_mode))
         return EISDIR;
     if (exists && !S_ISREG(old.st_mode))
         return EINVAL; // a device, a pipe or a socket is no text file to replace
-    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+    // Never through a link: whatever the name holds when the new file takes its place is checked
+    // again then.
+    if (exists &&
+        ::faccessat(entry.Folder(), entry.Name().c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
         return errno;
 
     if (exists && old.st_nlink > 1)
-        return RewriteInPlace(target, bytes, followLink);
+        return RewriteInPlace(entry, old, bytes);
 
-    RemoveStaleTemporaries(dir);
-    std::string temp = dir + std::string(kTempPrefix) + "XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    RemoveStaleTemporaries(entry.Folder());
+    std::string temp;
+    const int fd = CreateTemporary(entry.Folder(), temp);
     if (fd < 0) {
-        const int err = errno;
+        const int err = -fd;
         if (exists && (err == EACCES || err == EPERM || err == EROFS))
-            return RewriteInPlace(target, bytes, followLink);
+            return RewriteInPlace(entry, old, bytes);
         return err;
     }
     ::flock(fd, LOCK_EX); // a save under way is not a leftover
@@ -221,7 +254,7 @@ int WriteFileAtomically(const std::string &path, std::string_view bytes, bool fo
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    int err = 0;
+    const int folder = entry.Folder();
     if (exists) {
         struct stat made {
         };
@@ -230,27 +263,46 @@ int WriteFileAtomically(const std::string &path, std::string_view bytes, bool fo
             ::fchown(fd, old.st_uid, old.st_gid) != 0) {
             // The owner or group cannot be kept: rewrite the file itself instead.
             ::close(fd);
-            ::unlink(temp.c_str());
-            return RewriteInPlace(target, bytes, followLink);
+            ::unlinkat(folder, temp.c_str(), 0);
+            return RewriteInPlace(entry, old, bytes);
         }
     }
-    err = WriteAll(fd, bytes);
+    bool renamed = false;
+    int err = WriteAll(fd, bytes);
     if (err == 0 && ::fchmod(fd, mode) != 0)
         err = errno;
     if (err == 0 && ::fsync(fd) != 0)
         err = errno;
-    if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0)
-        err = errno;
-    if (err != 0)
-        ::unlink(temp.c_str());
+    if (err == 0) {
+        // The name must still hold what was checked; a new file takes a name nobody has taken
+        // meanwhile. Either way the entry itself is replaced, never what a link there leads to.
+        struct stat now {
+        };
+        const bool held = entry.Stat(now);
+        if (exists && (!held || now.st_dev != old.st_dev || now.st_ino != old.st_ino))
+            err = ESTALE;
+        else if (exists || (held && S_ISLNK(now.st_mode) && !followLink))
+            err = (renamed = ::renameat(folder, temp.c_str(), folder, entry.Name().c_str()) == 0) ? 0 : errno;
+        else if (::linkat(folder, temp.c_str(), folder, entry.Name().c_str(), 0) != 0)
+            err = errno;
+    }
     if (::close(fd) != 0 && err == 0)
         err = errno;
+    if (!renamed)
+        ::unlinkat(folder, temp.c_str(), 0); // after a link or a failure
+
+    if (err == 0)
+        ::fsync(folder);
     return err;
 }
 
 int AppendToFile(const std::string &path, std::string_view bytes)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    FolderEntry entry;
+    if (const int err = entry.Resolve(path, FolderEntry::Links::Follow); err != 0)
+        return err;
+    const int fd = ::openat(entry.Folder(), entry.Name().c_str(),
+                            O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno;
     struct stat st {

@@ -18,9 +18,14 @@ struct FileIdentity {
 };
 FileIdentity IdentifyFile(const std::string &path);
 
+// True when the file at the path (through links) gives nobody write permission and yet the user
+// may write it, as root may: a save would replace it without the refusal others get.
+bool WritableDespiteReadOnly(const std::string &path);
+
 // Replaces the file's contents with the bytes, all or nothing. The bytes go to a temporary file
 // beside the target (through a symbolic link: beside its target, unless followLink is false,
-// when a link at the path is replaced by the file), which is synced, given the old file's
+// when a link at the path is replaced by the file; a link is followed only as FolderEntry allows),
+// which is synced, given the old file's
 // permissions, owner and group and renamed over it. A file with more than one link, one whose
 // owner or group cannot be kept, or one in a directory the user may not write is rewritten in
 // place instead, after the room for the new bytes has been reserved. A file the user may not
@@ -28,7 +33,8 @@ FileIdentity IdentifyFile(const std::string &path);
 // exactly its old bytes.
 int WriteFileAtomically(const std::string &path, std::string_view bytes, bool followLink = true);
 
-// Appends the bytes at the end of the file, creating it when missing; never truncates.
+// Appends the bytes at the end of the file, creating it when missing; never truncates. Links are
+// followed as for a save.
 // Answers 0 or the errno of the failure.
 int AppendToFile(const std::string &path, std::string_view bytes);
 

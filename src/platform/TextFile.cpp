@@ -1,6 +1,7 @@
 #include "platform/TextFile.h"
 
 #include "platform/ByteScan.h"
+#include "platform/MemoryLimit.h"
 #include "platform/Utf8.h"
 
 #include <algorithm>
@@ -209,29 +210,20 @@ std::u16string WithLineEnds(std::u16string_view text, LineEnd lineEnd)
     return out;
 }
 
-size_t LargestReadableFile()
+size_t LargestReadableFile(uint64_t headroom)
 {
     // The control's positions are int; the bytes, the decoded text and the control's copy of it
     // take about eight times the file's size on the way in.
     constexpr size_t kPositions = (size_t{1} << 31) - 2;
     constexpr size_t kBytesPerFileByte = 8;
-    unsigned long long available = 0;
-    unsigned long long swap = 0;
-    if (FILE *f = std::fopen("/proc/meminfo", "re")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, f)) {
-            unsigned long long kb = 0;
-            if (std::sscanf(line, "MemAvailable: %llu kB", &kb) == 1)
-                available = kb * 1024;
-            else if (std::sscanf(line, "SwapFree: %llu kB", &kb) == 1)
-                swap = kb * 1024;
-        }
-        std::fclose(f);
-    }
-    if (available == 0)
+    if (headroom == MemoryLimit::kNoLimit)
         return kPositions; // no figure to go by: only the positions limit
-    return static_cast<size_t>(
-        std::min<unsigned long long>(kPositions, (available + swap) / kBytesPerFileByte));
+    return static_cast<size_t>(std::min<uint64_t>(kPositions, headroom / kBytesPerFileByte));
+}
+
+size_t LargestReadableFile()
+{
+    return LargestReadableFile(MemoryLimit::Headroom(MemoryLimit::Current()));
 }
 
 int ReadWholeFile(const std::string &path, std::string &bytes, size_t maxBytes)

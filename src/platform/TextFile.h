@@ -50,8 +50,11 @@ inline constexpr int ErrorPathNotFound = 3;   // the directory is missing
 inline constexpr int ErrorNotAFile = -2; // a pipe, a device or a socket: reading it could wait forever
 inline constexpr int ErrorTooLarge = -3; // more than the memory can hold as text
 
-// How many bytes of file the memory can hold as edit-control text, at most.
+// How many bytes of file the memory can hold as edit-control text, at most: by what the system
+// has free and what the process's and its control group's limits leave (see MemoryLimit).
 size_t LargestReadableFile();
+// The same for the given headroom in bytes (MemoryLimit::kNoLimit when nothing limits it).
+size_t LargestReadableFile(uint64_t headroom);
 
 // Reads a whole regular file of at most maxBytes. Answers 0, or ErrorFileNotFound,
 // ErrorPathNotFound, ErrorNotAFile, ErrorTooLarge, or the errno of the failure (a directory gives

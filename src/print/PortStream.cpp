@@ -1,5 +1,7 @@
 #include "print/PortStream.h"
 
+#include "platform/FolderEntry.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -99,7 +101,12 @@ std::string PortStream::Open()
 {
     if (target_.command)
         return StartCommand();
-    fd_ = open(target_.destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+    // A link planted in a shared folder is followed only as a save would follow it.
+    FolderEntry entry;
+    if (const int err = entry.Resolve(target_.destination, FolderEntry::Links::Follow); err != 0)
+        return Failure("opening", err);
+    fd_ = openat(entry.Folder(), entry.Name().c_str(),
+                 O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0666);
     return fd_ < 0 ? Failure("opening", errno) : std::string();
 }
 

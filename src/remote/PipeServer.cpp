@@ -245,9 +245,22 @@ bool PipeServer::PeerIsServed(int fd) const
 void PipeServer::ReadMessages(int fd)
 {
     std::string message;
+    // Until the first message, waiting has an end; after it the client may wait as long as an
+    // edit takes for its reply.
+    const auto firstDeadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(options_.firstMessageTimeoutMs);
+    bool heard = false;
     while (!StopRequested()) {
+        int timeout = -1;
+        if (!heard) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                firstDeadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0)
+                return;
+            timeout = static_cast<int>(left.count());
+        }
         pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFds_[0], POLLIN, 0}};
-        if (poll(fds, 2, -1) < 0) {
+        if (poll(fds, 2, timeout) < 0) {
             if (errno != EINTR)
                 PauseUnlessStopped(RetryPauseMs);
             continue;
@@ -270,6 +283,7 @@ void PipeServer::ReadMessages(int fd)
         if (got <= 0)
             continue;
         message.resize(static_cast<size_t>(got));
+        heard = true;
         if (!Deliver(message))
             return; // the editor ends: the message stays unread, and the client sees a reset
         // Carried out: only now does it leave the socket.

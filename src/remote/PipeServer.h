@@ -36,6 +36,9 @@ class PipeServer
         // The handler only passes the command on; CommandDone says when it has been carried out,
         // and no further message is read before that. Otherwise the handler's return says so.
         bool handlerConfirms = false;
+        // A client that sends nothing this long after connecting is dropped: it would hold the
+        // pipe, which serves one client at a time, against every other.
+        int firstMessageTimeoutMs = 10000;
     };
 
     // How many bytes one read takes, as the message-mode pipe did.

@@ -52,7 +52,7 @@ class MleSpellText final : public kiv::SpellText
             edit.joinPreviousEditBlock();
         else
             edit.beginEditBlock();
-        edit.insertText(ToQString(text));
+        edit.insertText(mle_->Held(ToQString(text)));
         edit.endEditBlock();
         edited_ = true;
     }

@@ -81,7 +81,7 @@ bool SynonymLookup::LookUpSynonyms(Workspace &workspace)
         if (changes && !mle.GetReadOnly())
             ReplaceLine(mle, block,
                         kiv::ChangeLine(line, *word, action,
-                                        kiv::CaseLike(*word, form.Replacement().toStdU16String())));
+                                        kiv::CaseLike(*word, mle.Held(form.Replacement()).toStdU16String())));
     }
     status->ShowMessage({});
     mle.SetSelection(savedAnchor, savedPosition);

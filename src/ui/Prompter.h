@@ -10,7 +10,8 @@ class Prompter
 {
   public:
     enum class Icon { None, Information, Warning, Question };
-    enum class Buttons { Ok, YesNoCancel };
+    // YesNo has No as its default button: for questions where going on does harm.
+    enum class Buttons { Ok, YesNoCancel, YesNo };
     enum class Answer { Ok, Yes, No, Cancel };
 
     virtual ~Prompter() = default;

@@ -3,11 +3,56 @@
 
 #include <QClipboard>
 #include <QTest>
+#include <functional>
 
 namespace
 {
 
 using EditControlTest = EditorFixture;
+
+// The marks that stand in for held characters (␍ for a lone CR, ␤ for U+2029) can come in as text
+// themselves, by any way text enters: they are saved as themselves, and a held CR already in the
+// document stays a CR.
+TEST_F(EditControlTest, StandInMarksThatComeInLaterAreSavedAsThemselves)
+{
+    const QString marks = QString::fromUtf8("A\u240D"
+                                            "B\u2424"
+                                            "C");
+    const QByteArray markBytes = marks.toUtf8();
+    const struct {
+        const char *name;
+        std::function<void(Document *)> enter;
+    } ways[] = {
+        {"paste",
+         [&](Document *) {
+             QApplication::clipboard()->setText(marks);
+             editor->Action(205)->trigger();
+         }},
+        {"field",
+         [&](Document *doc) {
+             doc->Fields() << "Subject=" + marks;
+             editor->MenuAction(400);
+             editor->Action(404)->trigger();
+         }},
+        {"read from file",
+         [&](Document *) {
+             prompter.openFiles = {dir.Write("marks.txt", markBytes)};
+             editor->Action(212)->trigger();
+         }},
+    };
+    for (const auto &way : ways) {
+        for (const QByteArray &before : {QByteArray(), QByteArray("x\ry")}) {
+            Document *doc = Open("doc.txt", before);
+            doc->Mle()->SetCursorPosition(doc->Mle()->GetNumChars());
+            way.enter(doc);
+            editor->Action(105)->trigger();
+            EXPECT_EQ(dir.Read("doc.txt"), before + markBytes) << way.name;
+            doc->Mle()->SetModified(false);
+            editor->Action(103)->trigger();
+            QApplication::processEvents();
+        }
+    }
+}
 
 TEST_F(EditControlTest, TabInsertsSpacesToTheNextMultipleOfFour)
 {

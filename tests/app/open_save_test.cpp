@@ -2,6 +2,7 @@
 #include "platform/QtFileName.h"
 
 #include <QFile>
+#include <QTest>
 #include <atomic>
 #include <fcntl.h>
 #include <filesystem>
@@ -171,6 +172,49 @@ TEST_F(OpenSaveTest, AFileReplacedOnDiskIsOverwrittenOnlyWhenTheUserSaysSo)
     editor->Action(kSave)->trigger();
     EXPECT_TRUE(prompter.asked.isEmpty());
     EXPECT_EQ(dir.Read("notes.txt"), "all mine\n");
+}
+
+// Root may write a read-only file: Save asks first, No being the default answer.
+TEST_F(OpenSaveTest, SavingOverAReadOnlyFileThatCouldBeWrittenAsksFirst)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may write a file that is read-only (others get \"Error 13 saving\")";
+    Document *doc = Open("locked.txt", "kept\n");
+    ::chmod(Bytes(dir.Path("locked.txt")).c_str(), 0444);
+    doc->Mle()->AddString("changed ");
+    prompter.answers = {Prompter::Answer::No};
+    editor->Action(kSave)->trigger();
+    ASSERT_EQ(Messages(),
+              QStringList{dir.Path("locked.txt") + " is read-only. Do you want to save over it anyway?"});
+    EXPECT_EQ(dir.Read("locked.txt"), "kept\n");
+    EXPECT_TRUE(doc->Mle()->GetModified());
+
+    prompter.answers = {Prompter::Answer::Yes};
+    editor->Action(kSave)->trigger();
+    EXPECT_EQ(dir.Read("locked.txt"), "changed kept\n");
+    EXPECT_FALSE(doc->Mle()->GetModified());
+}
+
+// A file whose lines end in CR LF and LF comes back byte for byte after an edit that was taken
+// back, and an added line takes the line end most lines have.
+TEST_F(OpenSaveTest, MixedLineEndsAreKeptLineByLine)
+{
+    const QByteArray bytes = "Dear list,\r\nquoted line\n> more\n\r\nRegards\r\n";
+    Document *doc = Open("mixed.txt", bytes);
+    MleWindow *mle = doc->Mle();
+    mle->setFocus();
+    mle->SetCursorPosition(3);
+    QTest::keyClick(mle, Qt::Key_X);
+    QTest::keyClick(mle, Qt::Key_Backspace);
+    ASSERT_TRUE(mle->GetModified());
+    editor->Action(kSave)->trigger();
+    EXPECT_EQ(dir.Read("mixed.txt"), bytes);
+
+    mle->SetCursorPosition(mle->CharFromLine(2));
+    QTest::keyClicks(mle, "new line");
+    QTest::keyClick(mle, Qt::Key_Return);
+    editor->Action(kSave)->trigger();
+    EXPECT_EQ(dir.Read("mixed.txt"), "Dear list,\r\nquoted line\nnew line\r\n> more\n\r\nRegards\r\n");
 }
 
 // A file name that is not UTF-8 opens, saves and enters the recent files with its bytes.

@@ -14,15 +14,10 @@ mkdir "$WORK/data"
 
 # Opens FILE, presses KEYS at once and waits for the program to end cleanly.
 open_press_and_wait() {
-    local file=$1
+    open_in_kiv "$1"
     shift
-    KIVDATA="$WORK/data" "$KIV" "$WORK/$file" >"$WORK/out" 2>&1 &
-    local kiv=$!
-    local win
-    win=$(wait_for_window "^Kivet Editor v0\\.99C - ${file//./\\.}\$" 60)
-    xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
     xdotool key "$@"
-    expect_exit "$kiv" 120
+    expect_exit "$KIV_PID" 120
 }
 
 open_press_and_wait big.txt ctrl+s F3

@@ -75,3 +75,12 @@ exit_with_f3() {
   xdotool key F3
   expect_exit "$2"
 }
+
+# open_in_kiv FILE: starts $KIV on $WORK/FILE with its data in $WORK/data and output in $WORK/out,
+# waits for its window and activates it; sets KIV_PID and KIV_WIN.
+open_in_kiv() {
+  KIVDATA="$WORK/data" "$KIV" "$WORK/$1" >"$WORK/out" 2>&1 &
+  KIV_PID=$!
+  KIV_WIN=$(wait_for_window "^Kivet Editor v0\\.99C - ${1//./\\.}\$" 60)
+  xdotool windowactivate --sync "$KIV_WIN" >/dev/null 2>&1 || true
+}

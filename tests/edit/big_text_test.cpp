@@ -67,7 +67,8 @@ TEST_F(BigTextTest, TheRestOfABigFileFollowsWhileTheWindowResponds)
     bool progressShown = false;
     for (int i = 0; i < 100000 && mle->IsLoading(); ++i) {
         QApplication::processEvents();
-        progressShown = progressShown || editor->findChild<StatusBar *>()->MessageText().startsWith("Loading ");
+        progressShown =
+            progressShown || editor->findChild<StatusBar *>()->MessageText().startsWith("Loading ");
     }
     ASSERT_FALSE(mle->IsLoading());
     EXPECT_TRUE(progressShown);
@@ -118,9 +119,15 @@ TEST_F(BigTextTest, CommandsWhileLoadingSeeTheWholeTextAndCloseAsksNothing)
 
     Document *loading = Open("closed.txt", bytes);
     ASSERT_TRUE(loading->Mle()->IsLoading());
+    StatusBar *status = editor->findChild<StatusBar *>();
+    for (int i = 0; i < 1000 && !status->MessageText().startsWith("Loading "); ++i)
+        QApplication::processEvents();
+    ASSERT_TRUE(loading->Mle()->IsLoading());
+    ASSERT_TRUE(status->MessageText().startsWith("Loading "));
     editor->Action(kClose)->trigger();
     QApplication::processEvents();
     EXPECT_FALSE(editor->Documents().contains(loading));
+    EXPECT_EQ(status->MessageText(), "") << "the progress of a closed document stayed";
     EXPECT_TRUE(prompter.asked.isEmpty());
     EXPECT_EQ(dir.Read("closed.txt"), bytes);
 }
@@ -137,12 +144,14 @@ TEST_F(BigTextTest, ReplaceAllCases)
     } cases[] = {
         {"every case", "Mail mail MAIL", "mail", "post", false, "post post post"},
         {"case-sensitive", "Mail mail MAIL", "mail", "post", true, "Mail post MAIL"},
-        {"letters beyond ASCII", QString::fromUtf8("Äpfel äPFEL"), QString::fromUtf8("äpfel"), "x", false, "x x"},
+        {"letters beyond ASCII", QString::fromUtf8("Äpfel äPFEL"), QString::fromUtf8("äpfel"), "x", false,
+         "x x"},
         {"no overlap", "aaaaa", "aa", "b", true, "bba"},
         {"replacement holds the match", "a-a", "a", "aa", true, "aa-aa"},
         {"never across a line end", "ab\nab", "b\na", "X", true, "ab\nab"},
         {"to nothing", "x.y.z", ".", "", true, "xyz"},
-        {"a held character", QString::fromUtf8("a\u2029b \u2029"), QString::fromUtf8("\u2029"), "|", true, "a|b |"},
+        {"a held character", QString::fromUtf8("a\u2029b \u2029"), QString::fromUtf8("\u2029"), "|", true,
+         "a|b |"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,7 +190,8 @@ TEST_F(BigTextTest, FormatCommandsKeepWhatTheyDoNotChange)
         {"nothing to change", "ABC", "ABC"},
         {"a leading byte-order mark", QString::fromUtf8("\uFEFFabc"), QString::fromUtf8("\uFEFFABC")},
         {"a paragraph separator", QString::fromUtf8("ab\u2029cd"), QString::fromUtf8("AB\u2029CD")},
-        {"pairs beyond the BMP", QString::fromUtf8("\U0001F600a\U0001F600"), QString::fromUtf8("\U0001F600A\U0001F600")},
+        {"pairs beyond the BMP", QString::fromUtf8("\U0001F600a\U0001F600"),
+         QString::fromUtf8("\U0001F600A\U0001F600")},
         {"many lines", "A\nb\nC\nd\n", "A\nB\nC\nD\n"},
     };
     for (const auto &c : cases) {

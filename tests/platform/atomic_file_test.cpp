@@ -1,5 +1,7 @@
 #include "platform/AtomicFile.h"
 
+#include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -240,6 +242,89 @@ TEST_F(AtomicFileTest, FullDiskIsReportedAndTheOldFileStays)
         GTEST_SKIP();
     // /dev/full cannot be renamed over, but appending to it shows a write error surfacing.
     EXPECT_EQ(kiv::AppendToFile("/dev/full", "x"), ENOSPC);
+}
+
+// A sticky folder anyone may write, as /tmp is, holding a link its owner "nobody" planted to a
+// file in a folder only root may write.
+class SharedFolderTest : public AtomicFileTest
+{
+  protected:
+    void SetUp() override
+    {
+        AtomicFileTest::SetUp();
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "only root can plant a link owned by another user";
+        fs::create_directories(dir / "shared");
+        fs::create_directories(dir / "private");
+        ::chmod((dir / "shared").c_str(), 01777);
+        ::chmod((dir / "private").c_str(), 0700);
+        std::ofstream(dir / "private" / "secret") << "root's own";
+    }
+    fs::path Plant(const fs::path &target, uid_t owner)
+    {
+        const fs::path link = dir / "shared" / "letter.txt";
+        fs::create_symlink(target, link);
+        EXPECT_EQ(::lchown(link.c_str(), owner, owner), 0);
+        return link;
+    }
+};
+
+TEST_F(SharedFolderTest, AStrangersLinkIsNotFollowedBySaveNorAppend)
+{
+    const fs::path link = Plant(dir / "private" / "secret", kNobody);
+    EXPECT_EQ(kiv::WriteFileAtomically(link.string(), "the document"), EACCES);
+    EXPECT_EQ(kiv::AppendToFile(link.string(), "the document"), EACCES);
+    // One that leads nowhere creates nothing either.
+    fs::remove(link);
+    const fs::path dangling = Plant(dir / "private" / "new", kNobody);
+    EXPECT_EQ(kiv::WriteFileAtomically(dangling.string(), "the document"), EACCES);
+    EXPECT_EQ(Read(dir / "private" / "secret"), "root's own");
+    EXPECT_FALSE(fs::exists(dir / "private" / "new"));
+    EXPECT_TRUE(fs::is_symlink(dangling));
+}
+
+TEST_F(SharedFolderTest, OnesOwnLinkAndTheFolderOwnersAreFollowed)
+{
+    const fs::path link = Plant(dir / "private" / "secret", 0);
+    EXPECT_EQ(kiv::WriteFileAtomically(link.string(), "through my link"), 0);
+    EXPECT_EQ(Read(dir / "private" / "secret"), "through my link");
+    EXPECT_TRUE(fs::is_symlink(link));
+    fs::remove(link);
+    ::chown((dir / "shared").c_str(), kNobody, kNobody);
+    Plant(dir / "private" / "secret", kNobody);
+    EXPECT_EQ(kiv::AppendToFile(link.string(), "+"), 0);
+    EXPECT_EQ(Read(dir / "private" / "secret"), "through my link+");
+}
+
+TEST_F(SharedFolderTest, ASaveWritesOnlyIntoTheFolderOfWhatWasChecked)
+{
+    // The owner flips the name between the real file and a link to root's folder while root saves
+    // again and again: no save may ever put the text into that folder.
+    const fs::path name = dir / "shared" / "letter.txt";
+    std::ofstream(name) << "start";
+    ::chown(name.c_str(), kNobody, kNobody);
+    const pid_t flipper = ::fork();
+    if (flipper == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(1);
+        const std::string real = (dir / "shared" / "real").string();
+        const std::string link = (dir / "shared" / "link").string();
+        for (;;) {
+            ::unlink(real.c_str());
+            ::unlink(link.c_str());
+            if (std::FILE *f = std::fopen(real.c_str(), "w"))
+                std::fclose(f);
+            ::symlink((dir / "private" / "planted").c_str(), link.c_str());
+            ::rename(real.c_str(), name.c_str());
+            ::rename(link.c_str(), name.c_str());
+        }
+    }
+    for (int i = 0; i < 300; ++i)
+        kiv::WriteFileAtomically(name.string(), "the document");
+    ::kill(flipper, SIGKILL);
+    ::waitpid(flipper, nullptr, 0);
+    EXPECT_FALSE(fs::exists(dir / "private" / "planted"));
+    EXPECT_EQ(Read(dir / "private" / "secret"), "root's own");
 }
 
 } // namespace

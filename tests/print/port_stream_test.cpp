@@ -5,6 +5,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -58,6 +59,26 @@ TEST_F(PortStreamTest, AFileReceivesTheBytesAndLosesWhatItHeld)
     std::ofstream(Path("out.prn")) << "an older and longer print";
     EXPECT_EQ(Print(Path("out.prn"), "a\r\n\fb\r\n"), "");
     EXPECT_EQ(Read(Path("out.prn")), "a\r\n\fb\r\n");
+}
+
+// A port file in a sticky folder anyone may write (/tmp) that another user has made a link to a
+// file of root's is not followed; one's own link is.
+TEST_F(PortStreamTest, AStrangersLinkInASharedFolderIsNotFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can plant a link owned by another user";
+    ASSERT_EQ(::mkdir(Path("shared").c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(Path("shared").c_str(), 01777), 0);
+    std::ofstream(Path("roots.conf")) << "root's own";
+    ASSERT_EQ(::symlink(Path("roots.conf").c_str(), Path("shared/lpt.prn").c_str()), 0);
+    ASSERT_EQ(::lchown(Path("shared/lpt.prn").c_str(), 65534, 65534), 0);
+    EXPECT_EQ(Print(Path("shared/lpt.prn"), "print"),
+              "Error 13 opening LPT2 (" + Path("shared/lpt.prn") + "): Permission denied");
+    EXPECT_EQ(Read(Path("roots.conf")), "root's own");
+
+    ASSERT_EQ(::lchown(Path("shared/lpt.prn").c_str(), 0, 0), 0);
+    EXPECT_EQ(Print(Path("shared/lpt.prn"), "print"), "");
+    EXPECT_EQ(Read(Path("roots.conf")), "print");
 }
 
 TEST_F(PortStreamTest, ACommandReceivesTheBytesOnItsInput)

@@ -23,6 +23,18 @@ using kivtest::CommandLog;
 using kivtest::RawClient;
 using kivtest::TempDir;
 
+// Connects again and again until the server listens again after a disconnect.
+int ConnectWhenFree(RawClient &client, const std::string &socketPath)
+{
+    int error = ECONNREFUSED;
+    for (int attempt = 0; attempt < 200 && error == ECONNREFUSED; ++attempt) {
+        error = client.Connect(socketPath);
+        if (error == ECONNREFUSED)
+            std::this_thread::sleep_for(10ms);
+    }
+    return error;
+}
+
 class PipeServerTest : public ::testing::Test
 {
   protected:
@@ -40,18 +52,7 @@ class PipeServerTest : public ::testing::Test
         ASSERT_EQ(log.Next(), greeting);
     }
 
-    // Connects again and again until the server listens again after a disconnect.
-    int ConnectWhenFree(RawClient &client)
-    {
-        int error = 0;
-        for (int attempt = 0; attempt < 200; ++attempt) {
-            error = client.Connect(server.SocketPath());
-            if (error != ECONNREFUSED)
-                return error;
-            std::this_thread::sleep_for(10ms);
-        }
-        return error;
-    }
+    int ConnectWhenFree(RawClient &client) { return ::ConnectWhenFree(client, server.SocketPath()); }
 
     TempDir dir;
     CommandLog log;
@@ -234,6 +235,29 @@ TEST_F(PipeServerTest, ManyMessagesOfEveryShortLengthAllArriveInOrder)
     sender.join();
 }
 
+TEST(PipeSilentClientTest, AClientThatSendsNothingIsDroppedAndTheNextIsServed)
+{
+    TempDir dir;
+    CommandLog log;
+    kiv::PipeServer::Options options{dir.Path()};
+    options.firstMessageTimeoutMs = 300;
+    kiv::PipeServer server([&log](std::string command) { log.Add(std::move(command)); }, options);
+    ASSERT_EQ(server.Start(), 0) << server.StartErrorText();
+    RawClient silent;
+    ASSERT_EQ(silent.Connect(server.SocketPath()), 0);
+    bool closed = false;
+    EXPECT_EQ(silent.Receive(closed, 5000), "");
+    EXPECT_TRUE(closed) << "a silent client must not hold the pipe";
+
+    // One that has spoken may wait for its reply as long as the edit takes.
+    RawClient waiting;
+    ASSERT_EQ(ConnectWhenFree(waiting, server.SocketPath()), 0);
+    ASSERT_TRUE(waiting.Send("//home/me/msg.txt"));
+    EXPECT_EQ(log.Next(), "//home/me/msg.txt");
+    std::this_thread::sleep_for(600ms);
+    EXPECT_EQ(server.WriteReply(), 0) << "the client that spoke is still connected";
+}
+
 TEST_F(PipeServerTest, StopEndsTheThreadAndRemovesTheSocket)
 {
     RawClient client;
@@ -368,13 +392,7 @@ TEST_F(PipePeerTest, ProcessRunningAsAnotherUserIsRefused)
 
     chmod(dir.Path().c_str(), 0700);
     RawClient own;
-    int error = ECONNREFUSED;
-    for (int attempt = 0; attempt < 200 && error == ECONNREFUSED; ++attempt) {
-        error = own.Connect(server.SocketPath());
-        if (error == ECONNREFUSED)
-            std::this_thread::sleep_for(10ms);
-    }
-    ASSERT_EQ(error, 0);
+    ASSERT_EQ(ConnectWhenFree(own, server.SocketPath()), 0);
     ASSERT_TRUE(own.Send("abc"));
     EXPECT_EQ(log.Next(), "abc");
 }
