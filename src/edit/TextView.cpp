@@ -109,9 +109,7 @@ TextView::TextView(QWidget *parent)
     setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-    setAcceptDrops(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, p.color(QPalette::Base));
+    viewport()->setAcceptDrops(true);
     viewport()->setAutoFillBackground(false);
     layouts_.SetStandIns(&standIns_);
     layouts_.SetFont(font());
@@ -274,7 +272,7 @@ void TextView::SetReadOnly(bool readOnly)
         readOnly = true;
     }
     readOnly_ = readOnly;
-    setAcceptDrops(!readOnly);
+    viewport()->setAcceptDrops(!readOnly);
     setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
 }
 
