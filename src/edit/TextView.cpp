@@ -1,9 +1,12 @@
 #include "edit/TextView.h"
 
+#include "edit/TextViewAccessible.h"
+
 #include "app/AcceleratorTable.h"
 #include "chrome/StatusBar.h"
 #include "layout/ColorTable.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDrag>
@@ -114,7 +117,21 @@ TextView::TextView(QWidget *parent)
     layouts_.SetStandIns(&standIns_);
     layouts_.SetFont(font());
     layouts_.SetTabStop(80);
-    store_.Buffer().AddListener([this](const kiv::TextChange &) { Changed(); });
+    static const bool accessible = [] {
+        QAccessible::installFactory(&TextViewAccessible::Factory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
+    store_.Buffer().AddListener([this](const kiv::TextChange &change) {
+        Changed();
+        if (QAccessible::isActive()) {
+            // Only what came in is told; a reader asks again for the rest.
+            int p = static_cast<int>(change.position);
+            QAccessibleTextUpdateEvent event(this, p, QString(),
+                                             Export(p, static_cast<int>(change.inserted), Format::Lf));
+            QAccessible::updateAccessibility(&event);
+        }
+    });
     UpdateWidth();
     SyncScrollBar();
 }
@@ -712,6 +729,10 @@ void TextView::SelectionChanged()
 {
     RestartBlink();
     viewport()->update();
+    if (QAccessible::isActive()) {
+        QAccessibleTextCursorEvent event(this, GetCursorPosition());
+        QAccessible::updateAccessibility(&event);
+    }
     const auto [first, last] = GetSelection();
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (first != last && clipboard->supportsSelection())

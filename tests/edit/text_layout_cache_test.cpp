@@ -41,8 +41,9 @@ std::vector<int> WholeStarts(const std::u16string &text, const QFont &font, qrea
 
 std::u16string Prose(size_t words, unsigned seed)
 {
-    static const char16_t *const vocabulary[] = {u"the", u"quick", u"brown", u"fox", u"jumps", u"over", u"a",
-                                                 u"lazy", u"dog", u"extraordinarily", u"to", u"in\t"};
+    static const char16_t *const vocabulary[] = {u"the",  u"quick", u"brown", u"fox", u"jumps",
+                                                 u"over", u"a",     u"lazy",  u"dog", u"extraordinarily",
+                                                 u"to",   u"in\t"};
     std::mt19937 random(seed);
     std::u16string text;
     for (size_t i = 0; i < words; ++i) {
@@ -88,7 +89,8 @@ TEST_F(TextLayoutCacheTest, EditsRewrapLocallyToTheSameBreaks)
     buffer.SetText(u"before\n" + Prose(3000, 2) + u"\nafter");
     Starts(kept, 1);
     std::mt19937 random(3);
-    const std::u16string inserts[] = {u"x", u" ", u"word ", u"averyveryverylongwordindeedthatgoesonandon ", u""};
+    const std::u16string inserts[] = {u"x", u" ", u"word ", u"averyveryverylongwordindeedthatgoesonandon ",
+                                      u""};
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE(round);
         const size_t start = buffer.LineStart(1);

@@ -4,6 +4,7 @@
 #include "edit/LineFormatProvider.h"
 #include "edit/TextView.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -40,9 +41,9 @@ TEST_F(TextViewTest, MouseSelectsCharactersWordsAndLines)
     QTest::mouseClick(area, Qt::LeftButton, Qt::ShiftModifier, At(19));
     EXPECT_EQ(Selection(), std::make_pair(6, 19));
     QTest::mouseDClick(area, Qt::LeftButton, {}, At(8));
-    EXPECT_EQ(Selection(), std::make_pair(6, 10)); // "beta"
+    EXPECT_EQ(Selection(), std::make_pair(6, 10));      // "beta"
     QTest::mouseClick(area, Qt::LeftButton, {}, At(8)); // the third click in a row
-    EXPECT_EQ(Selection(), std::make_pair(0, 16)); // the line, its line end left out
+    EXPECT_EQ(Selection(), std::make_pair(0, 16));      // the line, its line end left out
 
     QTest::mousePress(area, Qt::LeftButton, {}, At(18));
     QTest::mouseMove(area, At(26));
@@ -68,13 +69,14 @@ TEST_F(TextViewTest, ReadOnlyTextMovesButDoesNotChange)
 // The main window's accelerators pass the control by; its own keys it keeps.
 TEST_F(TextViewTest, AcceleratorKeysAreRefused)
 {
-    const QKeySequence accelerator =
-        QKeySequence::fromString(QString::fromLatin1(kiv::AcceleratorTable()[0].key), QKeySequence::PortableText);
+    const QKeySequence accelerator = QKeySequence::fromString(
+        QString::fromLatin1(kiv::AcceleratorTable()[0].key), QKeySequence::PortableText);
     const struct {
         QKeyCombination key;
         QString text;
         bool kept;
-    } cases[] = {{accelerator[0], {}, false}, {QKeyCombination(Qt::Key_A), "a", true},
+    } cases[] = {{accelerator[0], {}, false},
+                 {QKeyCombination(Qt::Key_A), "a", true},
                  {QKeyCombination(Qt::Key_Home), {}, true}};
     for (const auto &c : cases) {
         QKeyEvent e(QEvent::ShortcutOverride, c.key.key(), c.key.keyboardModifiers(), c.text);
@@ -189,6 +191,34 @@ TEST_F(TextViewTest, ClipboardCarriesPlainLineEnds)
     view.PasteSelection();
     EXPECT_EQ(view.AllText(), "rst\nsecfirst\nsecond");
     EXPECT_EQ(view.GetCursorPosition(), 7);
+}
+
+// A screen reader reads the text, the caret and the selection.
+TEST_F(TextViewTest, ScreenReaderReadsTextCaretAndSelection)
+{
+    view.LoadText("first line\nsecond words here");
+    QAccessibleInterface *control = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->role(), QAccessible::EditableText);
+    EXPECT_TRUE(control->state().multiLine);
+    QAccessibleTextInterface *text = control->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), 28);
+    EXPECT_EQ(text->text(6, 13), "line\nse");
+    view.SetSelection(11, 17);
+    EXPECT_EQ(text->cursorPosition(), 17);
+    int start = 0;
+    int end = 0;
+    ASSERT_EQ(text->selectionCount(), 1);
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(11, 17));
+    EXPECT_EQ(text->textAtOffset(20, QAccessible::WordBoundary, &start, &end), "words");
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(18, 23));
+    EXPECT_EQ(text->textAtOffset(3, QAccessible::LineBoundary, &start, &end), "first line\n");
+    text->setCursorPosition(4);
+    EXPECT_EQ(view.GetSelection(), std::make_pair(4, 4));
+    view.SetReadOnly(true);
+    EXPECT_TRUE(control->state().readOnly);
 }
 
 } // namespace
