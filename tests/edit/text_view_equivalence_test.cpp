@@ -1,7 +1,9 @@
 // The edit control on its own text engine (TextView) against the one on QTextDocument (MleWindow):
 // the same sequences of keys and calls on both, then text, cursor, selection, lines, undo state
 // and both export formats compared.
+#include "edit/FormatHighlighter.h"
 #include "edit/JoinLines.h"
+#include "edit/LineFormatProvider.h"
 #include "edit/MleWindow.h"
 #include "edit/ParagraphFormat.h"
 #include "edit/TextView.h"
@@ -9,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
+#include <QTextBlock>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -332,5 +335,38 @@ const Sequence kSequences[] = {
 
 INSTANTIATE_TEST_SUITE_P(Sequences, TextViewEquivalence, ::testing::ValuesIn(kSequences),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// Both controls take the per-line formats (quote colours, misspelling marks) from one provider.
+TEST(TextViewFormats, OneProviderServesBothControls)
+{
+    struct Quotes : LineFormatProvider {
+        QList<QTextLayout::FormatRange> FormatsForLine(int, const QString &text) const override
+        {
+            if (!text.startsWith(QLatin1Char('>')))
+                return {};
+            QTextLayout::FormatRange range{0, static_cast<int>(text.size()), {}};
+            range.format.setForeground(Qt::darkGreen);
+            return {range};
+        }
+    } quotes;
+    MleWindow old;
+    FormatHighlighter highlighter(quotes, old.document());
+    old.LoadText("plain\n> quoted\nplain");
+    const QList<QTextLayout::FormatRange> shown = old.document()->findBlockByNumber(1).layout()->formats();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].length, 8);
+    EXPECT_EQ(shown[0].format.foreground().color(), QColor(Qt::darkGreen));
+    EXPECT_TRUE(old.document()->findBlockByNumber(0).layout()->formats().isEmpty());
+
+    kiv::TextBuffer buffer;
+    buffer.SetText(u"plain\n> quoted\nplain");
+    TextLayoutCache cache(buffer);
+    cache.SetFormatProvider(&quotes);
+    cache.SetWidth(300);
+    const TextLayoutCache::Visual quoted = cache.VisualAt(1, 0);
+    ASSERT_EQ(quoted.layout->formats().size(), 1);
+    EXPECT_EQ(quoted.layout->formats()[0].length, 8);
+    EXPECT_TRUE(cache.VisualAt(0, 0).layout->formats().isEmpty());
+}
 
 } // namespace
