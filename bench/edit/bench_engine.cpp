@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <map>
 
@@ -172,10 +173,9 @@ int main(int argc, char **argv)
         // Idle with the cursor blinking in that paragraph.
         QApplication::processEvents();
         const double cpu = CpuMs();
-        QElapsedTimer idle;
-        idle.start();
-        while (idle.elapsed() < 3000)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        QEventLoop idle;
+        QTimer::singleShot(3000, &idle, &QEventLoop::quit);
+        idle.exec();
         return std::map<std::string, double>{{"key in a 2 MB paragraph (ms)", Median(keys)},
                                              {"cursor move in it (ms)", Median(moves)},
                                              {"idle CPU in 3 s with a blinking cursor (ms)", CpuMs() - cpu}};

@@ -41,12 +41,12 @@ void TextBuffer::CopyTo(size_t first, size_t last, char16_t *out) const
     first = std::min(first, last);
     if (first < gapStart_) {
         const size_t end = std::min(last, gapStart_);
-        std::memcpy(out, buffer_.data() + first, (end - first) * sizeof(char16_t));
+        std::memcpy(out, buffer_.get() + first, (end - first) * sizeof(char16_t));
         out += end - first;
         first = end;
     }
     if (first < last)
-        std::memcpy(out, buffer_.data() + first + GapLength(), (last - first) * sizeof(char16_t));
+        std::memcpy(out, buffer_.get() + first + GapLength(), (last - first) * sizeof(char16_t));
 }
 
 std::u16string TextBuffer::Text(size_t first, size_t last) const
@@ -64,7 +64,7 @@ std::u16string_view TextBuffer::Contiguous(size_t first, size_t last)
     first = std::min(first, last);
     if (first < gapStart_ && last > gapStart_)
         MoveGap(last);
-    const char16_t *at = buffer_.data() + (first < gapStart_ ? first : first + GapLength());
+    const char16_t *at = buffer_.get() + (first < gapStart_ ? first : first + GapLength());
     return {at, last - first};
 }
 
@@ -72,7 +72,7 @@ void TextBuffer::MoveGap(size_t position)
 {
     if (position == gapStart_)
         return;
-    char16_t *data = buffer_.data();
+    char16_t *data = buffer_.get();
     if (position < gapStart_) {
         const size_t count = gapStart_ - position;
         std::memmove(data + gapEnd_ - count, data + position, count * sizeof(char16_t));
@@ -92,15 +92,26 @@ void TextBuffer::EnsureGap(size_t length)
         return;
     // Grow by a share of the text, so that appending piece by piece stays linear.
     const size_t text = Length();
-    const size_t gap = std::max<size_t>({length, text / 4, 4096});
-    std::vector<char16_t> grown(text + gap);
-    const size_t tail = buffer_.size() - gapEnd_;
+    Resize(text + std::max<size_t>({length, text / 2, 4096}));
+}
+
+void TextBuffer::Reserve(size_t length)
+{
+    if (length > capacity_)
+        Resize(length);
+}
+
+void TextBuffer::Resize(size_t capacity)
+{
+    const size_t tail = capacity_ - gapEnd_;
+    std::unique_ptr<char16_t[]> grown(new char16_t[capacity]);
     if (gapStart_ > 0)
-        std::memcpy(grown.data(), buffer_.data(), gapStart_ * sizeof(char16_t));
+        std::memcpy(grown.get(), buffer_.get(), gapStart_ * sizeof(char16_t));
     if (tail > 0)
-        std::memcpy(grown.data() + gapStart_ + gap, buffer_.data() + gapEnd_, tail * sizeof(char16_t));
+        std::memcpy(grown.get() + capacity - tail, buffer_.get() + gapEnd_, tail * sizeof(char16_t));
     buffer_ = std::move(grown);
-    gapEnd_ = gapStart_ + gap;
+    gapEnd_ = capacity - tail;
+    capacity_ = capacity;
 }
 
 void TextBuffer::MoveStep(size_t line)
@@ -156,7 +167,7 @@ void TextBuffer::Replace(size_t position, size_t removed, std::u16string_view te
     gapEnd_ += removed;
     EnsureGap(text.size());
     if (!text.empty())
-        std::memcpy(buffer_.data() + gapStart_, text.data(), text.size() * sizeof(char16_t));
+        std::memcpy(buffer_.get() + gapStart_, text.data(), text.size() * sizeof(char16_t));
     gapStart_ += text.size();
 
     const TextChange change{position, removed, text.size()};
@@ -167,10 +178,12 @@ void TextBuffer::Replace(size_t position, size_t removed, std::u16string_view te
 void TextBuffer::SetText(std::u16string_view text)
 {
     const size_t removed = Length();
-    buffer_.assign(text.begin(), text.end());
-    buffer_.resize(text.size() + 4096);
+    capacity_ = text.size() + 4096;
+    buffer_.reset(new char16_t[capacity_]);
+    if (!text.empty())
+        std::memcpy(buffer_.get(), text.data(), text.size() * sizeof(char16_t));
     gapStart_ = text.size();
-    gapEnd_ = buffer_.size();
+    gapEnd_ = capacity_;
     starts_.assign(1, 0);
     stepLine_ = 0;
     stepDelta_ = 0;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +22,7 @@ class TextBuffer
 
     TextBuffer();
 
-    size_t Length() const { return buffer_.size() - GapLength(); }
+    size_t Length() const { return capacity_ - GapLength(); }
     // At least 1: an empty text has one empty line.
     size_t LineCount() const { return starts_.size(); }
     // The line that holds p (p clamped to the text).
@@ -45,6 +46,9 @@ class TextBuffer
     void Remove(size_t position, size_t removed) { Replace(position, removed, {}); }
     // The whole text at once, announced as one change.
     void SetText(std::u16string_view text);
+    // Room for a text of `length` characters in all, so that a text coming in piece by piece is
+    // not moved again and again.
+    void Reserve(size_t length);
 
     int AddListener(Listener listener);
     void RemoveListener(int id);
@@ -53,6 +57,7 @@ class TextBuffer
     size_t GapLength() const { return gapEnd_ - gapStart_; }
     void MoveGap(size_t position);
     void EnsureGap(size_t length);
+    void Resize(size_t capacity);
 
     // The line-start index, with its step: every start after stepLine_ is stepDelta_ short.
     size_t Start(size_t line) const
@@ -62,7 +67,9 @@ class TextBuffer
     void MoveStep(size_t line);
     void ShiftStarts(size_t afterLine, std::ptrdiff_t delta);
 
-    std::vector<char16_t> buffer_;
+    // Not a vector: growing it must not write zeros over memory about to be filled.
+    std::unique_ptr<char16_t[]> buffer_;
+    size_t capacity_ = 0;
     size_t gapStart_ = 0;
     size_t gapEnd_ = 0;
 

@@ -61,6 +61,7 @@ class TextStore
     // Replaces the whole text without history; Append adds to it the same way while a file comes in.
     void Load(std::u16string_view text);
     void Append(std::u16string_view piece);
+    void Reserve(size_t length) { buffer_.Reserve(length); }
 
     bool Undo();
     bool GetUndoStatus() const { return history_.CanUndo(); }

@@ -2,9 +2,9 @@
 
 #include "edit/TextViewAccessible.h"
 
-#include "app/AcceleratorTable.h"
 #include "chrome/StatusBar.h"
-#include "layout/ColorTable.h"
+#include "ui/AcceleratorTable.h"
+#include "ui/ColorTable.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -391,7 +391,8 @@ void TextView::LoadText(const QString &text)
               return piece;
           },
           [text, at] { return *at >= text.size(); },
-          [text, at] { return text.isEmpty() ? 100 : static_cast<int>(*at * 100 / text.size()); }});
+          [text, at] { return text.isEmpty() ? 100 : static_cast<int>(*at * 100 / text.size()); }},
+         static_cast<size_t>(text.size()));
 }
 
 void TextView::LoadFile(kiv::PieceDecoder decoder)
@@ -407,7 +408,7 @@ void TextView::LoadFile(kiv::PieceDecoder decoder)
           [source] { return source->AtEnd(); }, [source] { return source->Percent(); }});
 }
 
-void TextView::Load(TextLoader::Source source)
+void TextView::Load(TextLoader::Source source, size_t expected)
 {
     if (loader_) {
         delete loader_;
@@ -416,6 +417,7 @@ void TextView::Load(TextLoader::Source source)
     }
     layouts_.SetStandIns(&standIns_); // the stand-ins may have changed with the text
     store_.Load(u"");
+    store_.Reserve(expected);
     topLine_ = topSub_ = left_ = 0;
     auto *loader = new TextLoader(
         std::move(source), [this](const QString &piece) { store_.Append(View(piece)); }, this);

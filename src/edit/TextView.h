@@ -3,11 +3,11 @@
 // TextStore, the lines laid out by a TextLayoutCache for the part on screen only, painted by a
 // scroll area. It keeps the public contract of MleWindow member for member. Positions count
 // characters from 0, a line end counting as one; lines are hard lines, numbered from 0.
-#include "document/PieceDecoder.h"
 #include "edit/StandInTable.h"
 #include "edit/TextLayoutCache.h"
 #include "edit/TextLoader.h"
 #include "edit/TextStore.h"
+#include "platform/PieceDecoder.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -139,7 +139,8 @@ class TextView : public QAbstractScrollArea
     void SelectWordAt(int p);
     void SelectionChanged();
 
-    void Load(TextLoader::Source source);
+    // `expected`: the text's length when it is known, 0 when not.
+    void Load(TextLoader::Source source, size_t expected = 0);
     void EndLoading();
 
     // The visual line after or before (line, sub); false at the end or the start of the text.

@@ -1,8 +1,8 @@
 // The edit control on its own engine as a user meets it: keys, mouse, input methods, drops, and
 // the layout of what is on screen only.
-#include "app/AcceleratorTable.h"
 #include "edit/LineFormatProvider.h"
 #include "edit/TextView.h"
+#include "ui/AcceleratorTable.h"
 
 #include <QAccessible>
 #include <QApplication>
