@@ -474,6 +474,7 @@ void TextView::UpdateWidth()
 
 void TextView::SyncScrollBar()
 {
+    scrollBarStale_ = false;
     syncingScrollBar_ = true;
     QScrollBar *bar = verticalScrollBar();
     bar->setRange(0, std::max(0, GetNumLines() - 1));
@@ -641,6 +642,10 @@ QRect TextView::CaretRect()
 
 void TextView::paintEvent(QPaintEvent *e)
 {
+    if (!layouts_.HasVisual(topLine_, topSub_))
+        topSub_ = 0;
+    if (scrollBarStale_)
+        SyncScrollBar();
     QPainter painter(viewport());
     const QRect area = e->rect();
     painter.fillRect(area, palette().color(QPalette::Base));
@@ -723,7 +728,13 @@ void TextView::timerEvent(QTimerEvent *e)
 
 void TextView::Changed()
 {
-    SyncScrollBar();
+    // A Replace All makes many changes at once: the scroll bar follows at the next paint.
+    scrollBarStale_ = true;
+    // The first line shown may have gone or grown shorter.
+    if (topLine_ >= GetNumLines()) {
+        topLine_ = GetNumLines() - 1;
+        topSub_ = 0;
+    }
     viewport()->update();
 }
 

@@ -171,6 +171,7 @@ class TextView : public QAbstractScrollArea
     int topSub_ = 0;
     int left_ = 0; // horizontal scroll without wrap
     bool syncingScrollBar_ = false;
+    bool scrollBarStale_ = false;
     qreal goalX_ = -1; // kept by up and down moves
 
     QBasicTimer blink_;

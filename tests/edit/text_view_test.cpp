@@ -221,4 +221,21 @@ TEST_F(TextViewTest, ScreenReaderReadsTextCaretAndSelection)
     EXPECT_TRUE(control->state().readOnly);
 }
 
+// The lines on screen may go away under the view: it shows what is left.
+TEST_F(TextViewTest, FirstVisibleLineRemoved)
+{
+    QString text;
+    for (int i = 0; i < 500; ++i)
+        text += QStringLiteral("line %1\n").arg(i);
+    view.LoadText(text);
+    view.SetFirstChar(view.CharFromLine(450));
+    view.repaint();
+    EXPECT_EQ(view.FirstVisible().first, 450);
+    view.DeleteString(view.CharFromLine(10), view.GetNumChars() - 1);
+    view.repaint();
+    EXPECT_EQ(view.FirstVisible(), std::make_pair(10, 0));
+    view.Undo();
+    EXPECT_EQ(view.GetNumLines(), 501);
+}
+
 } // namespace
