@@ -177,7 +177,9 @@ TextLayoutCache::Entry &TextLayoutCache::EntryFor(int line)
             slot->length <= kLongLine || width_ <= 0 || HoldsRightToLeft(DisplayText(line, 0, slot->length));
         if (slot->whole)
             slot->layout = MakeLayout(*slot, line, 0, slot->length, width_ > 0);
-        Trim();
+        slot->used = ++use_;
+        Trim(); // the entry just made is the last one used, so it stays
+        return *entries_.at(line);
     }
     slot->used = ++use_;
     return *slot;

@@ -126,4 +126,19 @@ TEST_F(TextLayoutCacheTest, WidthChangeAndNoWrap)
     EXPECT_EQ(kept.VisualAt(0, 0).length, static_cast<int>(buffer.Length()));
 }
 
+// Going through more lines than the cache keeps drops the oldest, never the one asked for.
+TEST_F(TextLayoutCacheTest, ManyLinesStayWithinTheCacheBudget)
+{
+    std::u16string text;
+    for (int i = 0; i < 3000; ++i)
+        text += u"line " + std::u16string(static_cast<size_t>(i % 40), u'x') + u"\n";
+    buffer.SetText(text);
+    for (int pass = 0; pass < 2; ++pass)
+        for (int line = 0; line < 3000; ++line) {
+            const TextLayoutCache::Visual v = kept.VisualAt(line, 0);
+            ASSERT_EQ(v.layout->text().size(), 5 + line % 40) << line;
+            ASSERT_EQ(v.line.textLength(), 5 + line % 40) << line;
+        }
+}
+
 } // namespace
