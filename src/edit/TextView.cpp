@@ -190,7 +190,33 @@ void TextView::Import(const QString &text, int &p, Format format)
 QString TextView::Export(int &p, int maxChars, Format format) const
 {
     const_cast<TextView *>(this)->FinishLoading();
-    return ToQString(store_.Export(p, maxChars, static_cast<kiv::TextStore::Format>(format)));
+    // Straight from the buffer into the string handed out, line by line: a save of a big text makes
+    // no copy on the way.
+    const kiv::TextBuffer &b = store_.Buffer();
+    const size_t end = std::min(b.Length(), static_cast<size_t>(std::max(p, 0)) + std::max(maxChars, 0));
+    const size_t from = std::min(static_cast<size_t>(std::clamp(p, 0, GetNumChars())), end);
+    p = static_cast<int>(end);
+    if (format == Format::Lf) {
+        QString out(static_cast<qsizetype>(end - from), Qt::Uninitialized);
+        b.CopyTo(from, end, reinterpret_cast<char16_t *>(out.data()));
+        return out;
+    }
+    size_t line = b.LineOfPosition(from);
+    const size_t lineEnds = b.LineOfPosition(end) - line;
+    QString out(static_cast<qsizetype>(end - from + lineEnds), Qt::Uninitialized);
+    auto *to = reinterpret_cast<char16_t *>(out.data());
+    for (size_t at = from; at < end; ++line) {
+        const size_t stop = std::min(b.LineEnd(line), end);
+        b.CopyTo(at, stop, to);
+        to += stop - at;
+        at = stop;
+        if (at < end) {
+            *to++ = u'\r';
+            *to++ = u'\n';
+            ++at;
+        }
+    }
+    return out;
 }
 
 QString TextView::AllText() const
