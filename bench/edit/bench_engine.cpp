@@ -55,7 +55,8 @@ template <class W> struct Window {
         w.show();
         w.activateWindow();
         w.setFocus();
-        QTest::qWaitForWindowExposed(&w);
+        if (!QTest::qWaitForWindowExposed(&w))
+            std::fprintf(stderr, "the window did not show\n");
     }
     void Load(const QString &text)
     {
