@@ -1,0 +1,310 @@
+// The edit control on the text engine of our own (TextView) beside the one on QPlainTextEdit
+// (MleWindow), each in a bare window of the same size, at the sizes where a QTextDocument slows
+// down. Each round runs ours and then the peer's, so a busy moment on a shared machine falls on
+// both; every run is printed, then the median and the spread.
+//
+//   xvfb-run -a bench_engine [--rounds N] [--only open,key,replace,rewrap,width,scroll,type,idle,save]
+#include "Measure.h"
+#include "edit/JoinLines.h"
+#include "edit/MleWindow.h"
+#include "edit/ParagraphFormat.h"
+#include "edit/TextView.h"
+
+#include <QApplication>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <map>
+
+#include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace
+{
+
+double ResidentMb()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+double CpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// One control in a window of its own, shown, with the keyboard focus.
+template <class W> struct Window {
+    W w;
+    Window()
+    {
+        w.resize(900, 700);
+        w.show();
+        w.activateWindow();
+        w.setFocus();
+        if (!QTest::qWaitForWindowExposed(&w))
+            std::fprintf(stderr, "the window did not show\n");
+    }
+    void Load(const QString &text)
+    {
+        w.LoadText(text);
+        w.FinishLoading();
+        Paint();
+    }
+    void Paint()
+    {
+        QApplication::processEvents();
+        w.viewport()->repaint();
+    }
+};
+
+QString FiftyMb()
+{
+    static const QString text = QString::fromUtf8(Prose(50 << 20));
+    return text;
+}
+
+// One paragraph of about 2 MB, wrapped by the window, between two short lines.
+QString LongParagraph()
+{
+    QByteArray prose = Prose(2 << 20);
+    prose.replace('\n', ' ');
+    return QStringLiteral("Subject: long\n") + QString::fromUtf8(prose) + QStringLiteral("\nend\n");
+}
+
+class Runner
+{
+  public:
+    Runner(int rounds, QSet<QString> only) : rounds_(rounds), only_(std::move(only)) {}
+
+    // Runs `measure` on ours and then on the peer, round by round; measure answers named figures.
+    template <class F> void Both(const QString &task, F measure)
+    {
+        if (!only_.isEmpty() && !only_.contains(task))
+            return;
+        std::printf("%s\n", qPrintable(task));
+        std::map<std::string, std::vector<double>> figures;
+        std::vector<std::string> order;
+        auto keep = [&](const std::string &engine, const std::map<std::string, double> &got) {
+            for (const auto &[name, value] : got) {
+                const std::string key = name + " (" + engine + ")";
+                if (!figures.count(key))
+                    order.push_back(key);
+                figures[key].push_back(value);
+            }
+        };
+        for (int round = 0; round < rounds_; ++round) {
+            {
+                Window<TextView> ours;
+                keep("ours", measure(ours));
+            }
+            malloc_trim(0);
+            {
+                Window<MleWindow> peer;
+                keep("QPlainTextEdit", measure(peer));
+            }
+            malloc_trim(0);
+        }
+        std::sort(order.begin(), order.end());
+        std::vector<Series> rows;
+        for (const auto &key : order)
+            rows.push_back({key, figures[key]});
+        Print(rows);
+    }
+
+  private:
+    int rounds_;
+    QSet<QString> only_;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    int rounds = 3;
+    QSet<QString> only;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--rounds") == 0)
+            rounds = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--only") == 0)
+            for (const QString &s : QString::fromLatin1(argv[i + 1]).split(QLatin1Char(',')))
+                only.insert(s);
+    }
+    Runner run(rounds, only);
+    QTemporaryDir dir;
+
+    run.Both("open", [](auto &window) {
+        const QString &text = FiftyMb();
+        const double before = ResidentMb();
+        const double ms = Time([&] { window.Load(text); });
+        return std::map<std::string, double>{
+            {"open 50 MB, wrap on, first paint (ms)", ms},
+            {"memory added by the text (MB, not ms)", ResidentMb() - before}};
+    });
+
+    run.Both("key", [](auto &window) {
+        window.Load(LongParagraph());
+        window.w.SetCursorPosition(14 + (1 << 20));
+        window.Paint();
+        std::vector<double> keys, moves;
+        for (int i = 0; i < 5; ++i) {
+            keys.push_back(Time([&] {
+                QTest::keyClick(&window.w, Qt::Key_X);
+                window.Paint();
+            }));
+            moves.push_back(Time([&] {
+                QTest::keyClick(&window.w, Qt::Key_Right);
+                window.Paint();
+            }));
+        }
+        // Idle with the cursor blinking in that paragraph.
+        QApplication::processEvents();
+        const double cpu = CpuMs();
+        QEventLoop idle;
+        QTimer::singleShot(3000, &idle, &QEventLoop::quit);
+        idle.exec();
+        return std::map<std::string, double>{{"key in a 2 MB paragraph (ms)", Median(keys)},
+                                             {"cursor move in it (ms)", Median(moves)},
+                                             {"idle CPU in 3 s with a blinking cursor (ms)", CpuMs() - cpu}};
+    });
+
+    run.Both("replace", [](auto &window) {
+        window.Load(FiftyMb());
+        using W = std::remove_reference_t<decltype(window.w)>;
+        const double replace = Time([&] {
+            window.w.Search({QStringLiteral("meeting"), QStringLiteral("session"), 0, -1, W::ReplaceAll});
+            window.Paint();
+        });
+        const double undo = Time([&] {
+            window.w.Undo();
+            window.Paint();
+        });
+        return std::map<std::string, double>{{"Replace All 'meeting' in 50 MB (ms)", replace},
+                                             {"its Undo (ms)", undo}};
+    });
+
+    run.Both("rewrap", [](auto &window) {
+        const QString text = QString::fromUtf8(Prose(16 << 20));
+        std::u16string wrapped = text.toStdU16String();
+        kiv::JoinLines(wrapped);
+        kiv::WrapText(wrapped, 60);
+        const QString rewrapped = QString::fromStdU16String(wrapped);
+        window.Load(text);
+        const double rewrap = Time([&] {
+            window.w.ReplaceText(0, window.w.GetNumChars(), rewrapped);
+            window.Paint();
+        });
+        const double undo = Time([&] {
+            window.w.Undo();
+            window.Paint();
+        });
+        return std::map<std::string, double>{{"Rewrap 16 MB to 60 columns (ms)", rewrap},
+                                             {"its Undo (ms)", undo}};
+    });
+
+    run.Both("width", [](auto &window) {
+        window.Load(FiftyMb());
+        window.w.SetCursorPosition(window.w.GetNumChars() / 2);
+        window.Paint();
+        std::vector<double> runs;
+        for (int width : {700, 900, 640, 900}) {
+            runs.push_back(Time([&] {
+                window.w.resize(width, 700);
+                window.Paint();
+            }));
+        }
+        return std::map<std::string, double>{
+            {"width change with 50 MB open (ms)", Median(runs)},
+            {"slowest width change (ms)", *std::max_element(runs.begin(), runs.end())}};
+    });
+
+    run.Both("scroll", [](auto &window) {
+        window.Load(FiftyMb());
+        std::vector<double> frames;
+        for (int i = 0; i < 1500; ++i)
+            frames.push_back(Time([&] {
+                QTest::keyClick(&window.w, Qt::Key_PageDown);
+                window.Paint();
+            }));
+        frames.push_back(Time([&] {
+            QTest::keyClick(&window.w, Qt::Key_End, Qt::ControlModifier);
+            window.Paint();
+        }));
+        return std::map<std::string, double>{
+            {"page down, median frame (ms)", Median(frames)},
+            {"page down, slowest frame (ms)", *std::max_element(frames.begin(), frames.end())}};
+    });
+
+    run.Both("type", [](auto &window) {
+        window.Load(FiftyMb());
+        window.w.SetCursorPosition(window.w.GetNumChars() / 2);
+        window.Paint();
+        std::vector<double> keys;
+        for (int i = 0; i < 30; ++i)
+            keys.push_back(Time([&] {
+                QTest::keyClick(&window.w, Qt::Key_A);
+                window.Paint();
+            }));
+        // Fifty keys at once, shown.
+        const double burst = Time([&] {
+            for (int i = 0; i < 50; ++i) {
+                QKeyEvent *e =
+                    new QKeyEvent(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+                QApplication::postEvent(&window.w, e);
+            }
+            QApplication::processEvents();
+            window.Paint();
+        });
+        // A line that grows wider than the window, wrap off.
+        window.w.SetWrap(false);
+        window.Paint();
+        std::vector<double> wide;
+        for (int i = 0; i < 30; ++i)
+            wide.push_back(Time([&] {
+                QTest::keyClick(&window.w, Qt::Key_W);
+                window.Paint();
+            }));
+        return std::map<std::string, double>{
+            {"a key with 50 MB open (ms)", Median(keys)},
+            {"fifty keys at once, shown (ms)", burst},
+            {"a key on a line wider than the window, wrap off (ms)", Median(wide)},
+            {"slowest such key (ms)", *std::max_element(wide.begin(), wide.end())}};
+    });
+
+    run.Both("save", [&dir](auto &window) {
+        window.Load(FiftyMb());
+        using W = std::remove_reference_t<decltype(window.w)>;
+        QByteArray bytes;
+        const double save = Time([&] {
+            int p = 0;
+            bytes = window.w.Export(p, window.w.GetNumChars(), W::Format::CrLf).toUtf8();
+            QSaveFile f(dir.filePath(QStringLiteral("out.txt")));
+            f.open(QIODevice::WriteOnly);
+            f.write(bytes);
+            f.commit();
+        });
+        const double raw = Time([&] {
+            QSaveFile f(dir.filePath(QStringLiteral("raw.txt")));
+            f.open(QIODevice::WriteOnly);
+            f.write(bytes);
+            f.commit();
+        });
+        return std::map<std::string, double>{{"save 50 MB: text out, UTF-8, QSaveFile (ms)", save},
+                                             {"QSaveFile writing the same bytes (ms)", raw}};
+    });
+    return 0;
+}

@@ -1,0 +1,209 @@
+#include "edit/TextBuffer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kiv
+{
+
+TextBuffer::TextBuffer() = default;
+
+size_t TextBuffer::LineOfPosition(size_t p) const
+{
+    p = std::min(p, Length());
+    // The last line whose start is at or before p.
+    size_t low = 0;
+    size_t high = starts_.size();
+    while (high - low > 1) {
+        const size_t mid = low + (high - low) / 2;
+        if (Start(mid) <= p)
+            low = mid;
+        else
+            high = mid;
+    }
+    return low;
+}
+
+size_t TextBuffer::LineStart(size_t line) const
+{
+    return Start(std::min(line, starts_.size() - 1));
+}
+
+size_t TextBuffer::LineEnd(size_t line) const
+{
+    line = std::min(line, starts_.size() - 1);
+    return line + 1 < starts_.size() ? Start(line + 1) - 1 : Length();
+}
+
+void TextBuffer::CopyTo(size_t first, size_t last, char16_t *out) const
+{
+    last = std::min(last, Length());
+    first = std::min(first, last);
+    if (first < gapStart_) {
+        const size_t end = std::min(last, gapStart_);
+        std::memcpy(out, buffer_.get() + first, (end - first) * sizeof(char16_t));
+        out += end - first;
+        first = end;
+    }
+    if (first < last)
+        std::memcpy(out, buffer_.get() + first + GapLength(), (last - first) * sizeof(char16_t));
+}
+
+std::u16string TextBuffer::Text(size_t first, size_t last) const
+{
+    last = std::min(last, Length());
+    first = std::min(first, last);
+    std::u16string text(last - first, u'\0');
+    CopyTo(first, last, text.data());
+    return text;
+}
+
+std::u16string_view TextBuffer::Contiguous(size_t first, size_t last)
+{
+    last = std::min(last, Length());
+    first = std::min(first, last);
+    if (first < gapStart_ && last > gapStart_)
+        MoveGap(last);
+    const char16_t *at = buffer_.get() + (first < gapStart_ ? first : first + GapLength());
+    return {at, last - first};
+}
+
+void TextBuffer::MoveGap(size_t position)
+{
+    if (position == gapStart_)
+        return;
+    char16_t *data = buffer_.get();
+    if (position < gapStart_) {
+        const size_t count = gapStart_ - position;
+        std::memmove(data + gapEnd_ - count, data + position, count * sizeof(char16_t));
+        gapStart_ -= count;
+        gapEnd_ -= count;
+    } else {
+        const size_t count = position - gapStart_;
+        std::memmove(data + gapStart_, data + gapEnd_, count * sizeof(char16_t));
+        gapStart_ += count;
+        gapEnd_ += count;
+    }
+}
+
+void TextBuffer::EnsureGap(size_t length)
+{
+    if (GapLength() >= length)
+        return;
+    // Grow by a share of the text, so that appending piece by piece stays linear.
+    const size_t text = Length();
+    Resize(text + std::max<size_t>({length, text / 2, 4096}));
+}
+
+void TextBuffer::Reserve(size_t length)
+{
+    if (length > capacity_)
+        Resize(length);
+}
+
+void TextBuffer::Resize(size_t capacity)
+{
+    const size_t tail = capacity_ - gapEnd_;
+    std::unique_ptr<char16_t[]> grown(new char16_t[capacity]);
+    if (gapStart_ > 0)
+        std::memcpy(grown.get(), buffer_.get(), gapStart_ * sizeof(char16_t));
+    if (tail > 0)
+        std::memcpy(grown.get() + capacity - tail, buffer_.get() + gapEnd_, tail * sizeof(char16_t));
+    buffer_ = std::move(grown);
+    gapEnd_ = capacity - tail;
+    capacity_ = capacity;
+}
+
+void TextBuffer::MoveStep(size_t line)
+{
+    if (stepDelta_ == 0) {
+        stepLine_ = line;
+        return;
+    }
+    if (line > stepLine_) {
+        for (size_t i = stepLine_ + 1; i <= line && i < starts_.size(); ++i)
+            starts_[i] += stepDelta_;
+    } else {
+        for (size_t i = line + 1; i <= stepLine_ && i < starts_.size(); ++i)
+            starts_[i] -= stepDelta_;
+    }
+    stepLine_ = line;
+}
+
+void TextBuffer::ShiftStarts(size_t afterLine, std::ptrdiff_t delta)
+{
+    MoveStep(afterLine);
+    stepDelta_ += delta;
+    if (stepLine_ + 1 >= starts_.size()) {
+        // Nothing after the step: it holds no debt.
+        stepDelta_ = 0;
+    }
+}
+
+void TextBuffer::Replace(size_t position, size_t removed, std::u16string_view text)
+{
+    const size_t length = Length();
+    position = std::min(position, length);
+    removed = std::min(removed, length - position);
+    if (removed == 0 && text.empty())
+        return;
+
+    // The line index: starts inside the removed range go, later starts shift, new ones come in.
+    const size_t line = LineOfPosition(position);
+    const size_t lastLine = LineOfPosition(position + removed);
+    MoveStep(line);
+    if (lastLine > line)
+        starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(line + 1),
+                      starts_.begin() + static_cast<std::ptrdiff_t>(lastLine + 1));
+    ShiftStarts(line, static_cast<std::ptrdiff_t>(text.size()) - static_cast<std::ptrdiff_t>(removed));
+    std::vector<std::int64_t> added;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == u'\n')
+            // Stored short by the step's shift, as every start after the step line is.
+            added.push_back(static_cast<std::int64_t>(position + i + 1) - stepDelta_);
+    starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(line + 1), added.begin(), added.end());
+
+    MoveGap(position);
+    gapEnd_ += removed;
+    EnsureGap(text.size());
+    if (!text.empty())
+        std::memcpy(buffer_.get() + gapStart_, text.data(), text.size() * sizeof(char16_t));
+    gapStart_ += text.size();
+
+    const TextChange change{position, removed, text.size()};
+    for (const auto &[id, listener] : listeners_)
+        listener(change);
+}
+
+void TextBuffer::SetText(std::u16string_view text)
+{
+    const size_t removed = Length();
+    capacity_ = text.size() + 4096;
+    buffer_.reset(new char16_t[capacity_]);
+    if (!text.empty())
+        std::memcpy(buffer_.get(), text.data(), text.size() * sizeof(char16_t));
+    gapStart_ = text.size();
+    gapEnd_ = capacity_;
+    starts_.assign(1, 0);
+    stepLine_ = 0;
+    stepDelta_ = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == u'\n')
+            starts_.push_back(static_cast<std::int64_t>(i + 1));
+    const TextChange change{0, removed, text.size()};
+    for (const auto &[id, listener] : listeners_)
+        listener(change);
+}
+
+int TextBuffer::AddListener(Listener listener)
+{
+    listeners_.emplace_back(nextListener_, std::move(listener));
+    return nextListener_++;
+}
+
+void TextBuffer::RemoveListener(int id)
+{
+    std::erase_if(listeners_, [id](const auto &entry) { return entry.first == id; });
+}
+
+} // namespace kiv

@@ -1,0 +1,1358 @@
+#include "edit/TextView.h"
+
+#include "edit/TextViewAccessible.h"
+
+#include "chrome/StatusBar.h"
+#include "ui/AcceleratorTable.h"
+#include "ui/ColorTable.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QDrag>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSet>
+#include <QStyleHints>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+
+namespace
+{
+
+// Shared by every edit control: the position shown last, and whether a report is under way.
+struct LastReport {
+    int line = -1;
+    int column = -1;
+};
+LastReport lastReport;
+bool reporting = false;
+
+bool IsAcceleratorKey(const QKeyEvent *e)
+{
+    static const QSet<QKeyCombination> keys = [] {
+        QSet<QKeyCombination> set;
+        for (const auto &a : kiv::AcceleratorTable())
+            set.insert(QKeySequence::fromString(QString::fromLatin1(a.key), QKeySequence::PortableText)[0]);
+        return set;
+    }();
+    const auto mods = e->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    return keys.contains(QKeyCombination(mods, Qt::Key(e->key())));
+}
+
+// Guards a report made after a message from starting another report inside it.
+class ReportAfter
+{
+  public:
+    explicit ReportAfter(TextView *w) : w_(w), active_(!reporting) {}
+    ~ReportAfter()
+    {
+        if (!active_)
+            return;
+        reporting = true;
+        w_->ReportPosition();
+        reporting = false;
+    }
+
+  private:
+    TextView *w_;
+    bool active_;
+};
+
+std::u16string_view View(const QString &text)
+{
+    return {reinterpret_cast<const char16_t *>(text.constData()), static_cast<size_t>(text.size())};
+}
+
+QString ToQString(const std::u16string &text)
+{
+    return QString(reinterpret_cast<const QChar *>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
+bool IsWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c.isMark();
+}
+
+} // namespace
+
+// Tab with any modifier belongs to the text. The desktop takes Ctrl+Tab for switching documents in
+// a filter on the whole application, which sees the key before the control does; this filter is
+// put in front of it whenever the control takes the focus, and hands the key to the control.
+class TextViewKeys final : public QObject
+{
+  public:
+    explicit TextViewKeys(TextView *view) : QObject(view), view_(view) {}
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if ((watched != view_ && watched != view_->viewport()) || e->type() != QEvent::KeyPress ||
+            static_cast<QKeyEvent *>(e)->key() != Qt::Key_Tab)
+            return false;
+        view_->keyPressEvent(static_cast<QKeyEvent *>(e));
+        return true;
+    }
+
+  private:
+    TextView *view_;
+};
+
+TextView::TextView(QWidget *parent)
+    : QAbstractScrollArea(parent), layouts_(store_.Buffer()), tabKeys_(new TextViewKeys(this))
+{
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAcceptDrops(true);
+    viewport()->setAutoFillBackground(false);
+    layouts_.SetStandIns(&standIns_);
+    layouts_.SetFont(font());
+    layouts_.SetTabStop(80);
+    static const bool accessible = [] {
+        QAccessible::installFactory(&TextViewAccessible::Factory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
+    store_.Buffer().AddListener([this](const kiv::TextChange &change) {
+        Changed();
+        if (QAccessible::isActive()) {
+            // Only what came in is told; a reader asks again for the rest.
+            int p = static_cast<int>(change.position);
+            QAccessibleTextUpdateEvent event(this, p, QString(),
+                                             Export(p, static_cast<int>(change.inserted), Format::Lf));
+            QAccessible::updateAccessibility(&event);
+        }
+    });
+    UpdateWidth();
+    SyncScrollBar();
+}
+
+TextView::~TextView()
+{
+    QCoreApplication::instance()->removeEventFilter(tabKeys_);
+}
+
+// --- The contract ----------------------------------------------------------------------------
+
+void TextView::SetCursorPosition(int p)
+{
+    SetSelection(p, p);
+}
+
+void TextView::SetSelection(int anchor, int cursor)
+{
+    store_.SetSelection(anchor, cursor);
+    goalX_ = -1;
+    SelectionChanged();
+}
+
+void TextView::DeleteString(int first, int last)
+{
+    ReportAfter report(this);
+    store_.DeleteString(first, last);
+}
+
+int TextView::ReplaceText(int first, int last, const QString &text)
+{
+    ReportAfter report(this);
+    FinishLoading();
+    return store_.ReplaceText(first, last, View(text));
+}
+
+void TextView::ClearSelection()
+{
+    ReportAfter report(this);
+    store_.ClearSelection();
+}
+
+void TextView::AddString(const QString &text)
+{
+    ReportAfter report(this);
+    store_.AddString(View(text));
+    EnsureCursorVisible();
+}
+
+void TextView::Import(const QString &text, int &p, Format format)
+{
+    ReportAfter report(this);
+    store_.Import(View(text), p, static_cast<kiv::TextStore::Format>(format));
+}
+
+QString TextView::Export(int &p, int maxChars, Format format) const
+{
+    const_cast<TextView *>(this)->FinishLoading();
+    // Straight from the buffer into the string handed out, line by line: a save of a big text makes
+    // no copy on the way.
+    const kiv::TextBuffer &b = store_.Buffer();
+    const size_t end = std::min(b.Length(), static_cast<size_t>(std::max(p, 0)) + std::max(maxChars, 0));
+    const size_t from = std::min(static_cast<size_t>(std::clamp(p, 0, GetNumChars())), end);
+    p = static_cast<int>(end);
+    if (format == Format::Lf) {
+        QString out(static_cast<qsizetype>(end - from), Qt::Uninitialized);
+        b.CopyTo(from, end, reinterpret_cast<char16_t *>(out.data()));
+        return out;
+    }
+    size_t line = b.LineOfPosition(from);
+    const size_t lineEnds = b.LineOfPosition(end) - line;
+    QString out(static_cast<qsizetype>(end - from + lineEnds), Qt::Uninitialized);
+    auto *to = reinterpret_cast<char16_t *>(out.data());
+    for (size_t at = from; at < end; ++line) {
+        const size_t stop = std::min(b.LineEnd(line), end);
+        b.CopyTo(at, stop, to);
+        to += stop - at;
+        at = stop;
+        if (at < end) {
+            *to++ = u'\r';
+            *to++ = u'\n';
+            ++at;
+        }
+    }
+    return out;
+}
+
+QString TextView::AllText() const
+{
+    const_cast<TextView *>(this)->FinishLoading();
+    return ToQString(store_.AllText());
+}
+
+QString TextView::SelectedText(Format format) const
+{
+    return ToQString(store_.SelectedText(static_cast<kiv::TextStore::Format>(format)));
+}
+
+bool TextView::LineText(QString &text, int n) const
+{
+    std::u16string line;
+    if (!store_.LineText(line, n))
+        return false;
+    text = ToQString(line);
+    return true;
+}
+
+void TextView::DeleteCurrentLine()
+{
+    store_.DeleteCurrentLine();
+}
+
+bool TextView::SelectParagraph()
+{
+    const bool selected = store_.SelectParagraph();
+    SelectionChanged();
+    return selected;
+}
+
+void TextView::ReportPosition()
+{
+    const int p = GetCursorPosition();
+    const int line = LineFromChar(p);
+    const int column = p - CharFromLine(line);
+    if (line == lastReport.line && column == lastReport.column)
+        return;
+    lastReport = {line, column};
+    if (statusBar_)
+        statusBar_->ShowPosition(line, column);
+}
+
+int TextView::Search(const SearchRequest &request)
+{
+    ReportAfter report(this);
+    FinishLoading();
+    const int found =
+        store_.Search(View(request.find), View(request.replace), request.start, request.stop, request.flags);
+    if (found && (request.flags & SelectMatch) && !(request.flags & ReplaceAll)) {
+        SelectionChanged();
+        EnsureCursorVisible();
+    }
+    return found;
+}
+
+void TextView::Undo()
+{
+    ReportAfter report(this);
+    if (readOnly_ || !store_.Undo())
+        return;
+    SelectionChanged();
+    EnsureCursorVisible();
+}
+
+void TextView::CopySelection()
+{
+    const QString text = SelectedText(Format::Lf);
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+}
+
+void TextView::CutSelection()
+{
+    ReportAfter report(this);
+    if (readOnly_)
+        return;
+    CopySelection();
+    store_.ClearSelection();
+    EnsureCursorVisible();
+}
+
+void TextView::PasteSelection()
+{
+    ReportAfter report(this);
+    InsertFromMime(QGuiApplication::clipboard()->mimeData(), -1);
+}
+
+void TextView::SetReadOnly(bool readOnly)
+{
+    if (loader_) {
+        readOnlyOnceLoaded_ = readOnly; // the text stays read-only until it is all in
+        readOnly = true;
+    }
+    readOnly_ = readOnly;
+    viewport()->setAcceptDrops(!readOnly);
+    setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
+}
+
+void TextView::SetWrap(bool on)
+{
+    wrap_ = on;
+    left_ = 0;
+    UpdateWidth();
+}
+
+void TextView::SetTabStop(int pixels)
+{
+    layouts_.SetTabStop(pixels);
+    viewport()->update();
+}
+
+void TextView::SetFont(const QFont &font)
+{
+    ReportAfter report(this);
+    setFont(font);
+}
+
+void TextView::SetForeground(int colorIndex)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Text, QColor::fromRgb(kiv::ColorIndexToRgb(colorIndex)));
+    setPalette(p);
+    viewport()->update();
+}
+
+void TextView::SetBackground(int colorIndex)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Base, QColor::fromRgb(kiv::ColorIndexToRgb(colorIndex)));
+    setPalette(p);
+    viewport()->update();
+}
+
+void TextView::SetFirstChar(int p)
+{
+    topLine_ = LineFromChar(p);
+    topSub_ = 0;
+    left_ = 0;
+    SyncScrollBar();
+    viewport()->update();
+}
+
+void TextView::DisableUpdate()
+{
+    if (updateSuspended_++ == 0)
+        viewport()->setUpdatesEnabled(false);
+}
+
+void TextView::EnableUpdate()
+{
+    if (updateSuspended_ > 0 && --updateSuspended_ == 0)
+        viewport()->setUpdatesEnabled(true);
+}
+
+void TextView::SetFormatProvider(const LineFormatProvider *provider)
+{
+    layouts_.SetFormatProvider(provider);
+    viewport()->update();
+}
+
+void TextView::FormatsChanged(int line)
+{
+    layouts_.FormatsChanged(line);
+    viewport()->update();
+}
+
+QString TextView::Held(QString text) const
+{
+    standIns_.Hold(reinterpret_cast<char16_t *>(text.data()), static_cast<size_t>(text.size()));
+    return text;
+}
+
+QString TextView::Released(QString text) const
+{
+    standIns_.Release(reinterpret_cast<char16_t *>(text.data()), static_cast<size_t>(text.size()));
+    return text;
+}
+
+// --- Loading ---------------------------------------------------------------------------------
+
+void TextView::LoadText(const QString &text)
+{
+    standIns_.ChooseFor(reinterpret_cast<const char16_t *>(text.constData()),
+                        static_cast<size_t>(text.size()));
+    auto at = std::make_shared<qsizetype>(0);
+    Load({[text, at](qsizetype size) {
+              qsizetype end = std::min(text.size(), *at + std::max<qsizetype>(size, 1));
+              if (end < text.size()) {
+                  const qsizetype lf = text.indexOf(QLatin1Char('\n'), end - 1);
+                  end = lf < 0 ? text.size() : lf + 1;
+              }
+              const QString piece = text.sliced(*at, end - *at);
+              *at = end;
+              return piece;
+          },
+          [text, at] { return *at >= text.size(); },
+          [text, at] { return text.isEmpty() ? 100 : static_cast<int>(*at * 100 / text.size()); }},
+         static_cast<size_t>(text.size()));
+}
+
+void TextView::LoadFile(kiv::PieceDecoder decoder)
+{
+    auto source = std::make_shared<kiv::PieceDecoder>(std::move(decoder));
+    source->ForEachWide([this](char16_t c) { standIns_.Note(c); });
+    standIns_.Choose();
+    Load({[source](qsizetype size) {
+              const std::u16string piece = source->Next(static_cast<size_t>(size));
+              return QString(reinterpret_cast<const QChar *>(piece.data()),
+                             static_cast<qsizetype>(piece.size()));
+          },
+          [source] { return source->AtEnd(); }, [source] { return source->Percent(); }});
+}
+
+void TextView::Load(TextLoader::Source source, size_t expected)
+{
+    if (loader_) {
+        delete loader_;
+        loader_ = nullptr;
+        SetReadOnly(readOnlyOnceLoaded_);
+    }
+    layouts_.SetStandIns(&standIns_); // the stand-ins may have changed with the text
+    store_.Load(u"");
+    store_.Reserve(expected);
+    topLine_ = topSub_ = left_ = 0;
+    auto *loader = new TextLoader(
+        std::move(source), [this](const QString &piece) { store_.Append(View(piece)); }, this);
+    // The buffer takes big pieces cheaply; the first one fills many screens.
+    constexpr qsizetype firstPiece = 4 * 1024 * 1024;
+    if (!loader->Next(firstPiece)) {
+        delete loader;
+        SetCursorPosition(0);
+        return;
+    }
+    SetCursorPosition(0);
+    readOnlyOnceLoaded_ = GetReadOnly();
+    SetReadOnly(true);
+    loader_ = loader;
+    connect(loader_, &TextLoader::progress, this, [this](int percent) {
+        if (statusBar_)
+            statusBar_->ShowMessage(QStringLiteral("Loading %1%").arg(percent));
+    });
+    connect(loader_, &TextLoader::finished, this, &TextView::EndLoading);
+    loader_->Start();
+}
+
+void TextView::EndLoading()
+{
+    if (!loader_)
+        return;
+    loader_->deleteLater();
+    loader_ = nullptr;
+    store_.SetModified(false);
+    SetReadOnly(readOnlyOnceLoaded_);
+    if (statusBar_ && statusBar_->MessageText().startsWith(QLatin1String("Loading ")))
+        statusBar_->ShowMessage(QString());
+}
+
+void TextView::FinishLoading()
+{
+    if (loader_)
+        loader_->Finish();
+}
+
+// --- Geometry and scrolling ------------------------------------------------------------------
+
+int TextView::VisibleRows() const
+{
+    return std::max(1, static_cast<int>(viewport()->height() / layouts_.LineHeight()));
+}
+
+void TextView::UpdateWidth()
+{
+    layouts_.SetWidth(wrap_ ? std::max(1, viewport()->width() - 4) : 0);
+    topSub_ = std::min(topSub_, layouts_.IsLong(topLine_) ? topSub_ : layouts_.VisualCount(topLine_) - 1);
+    viewport()->update();
+}
+
+void TextView::SyncScrollBar()
+{
+    scrollBarStale_ = false;
+    syncingScrollBar_ = true;
+    QScrollBar *bar = verticalScrollBar();
+    bar->setRange(0, std::max(0, GetNumLines() - 1));
+    bar->setPageStep(VisibleRows());
+    bar->setSingleStep(1);
+    bar->setValue(topLine_);
+    syncingScrollBar_ = false;
+}
+
+void TextView::scrollContentsBy(int, int)
+{
+    if (syncingScrollBar_)
+        return;
+    // The scroll bar counts hard lines; a drag shows a line from its top.
+    topLine_ = verticalScrollBar()->value();
+    topSub_ = 0;
+    viewport()->update();
+}
+
+bool TextView::NextRow(int &line, int &sub)
+{
+    if (layouts_.HasVisual(line, sub + 1)) {
+        ++sub;
+        return true;
+    }
+    if (line + 1 >= GetNumLines())
+        return false;
+    ++line;
+    sub = 0;
+    return true;
+}
+
+bool TextView::PreviousRow(int &line, int &sub)
+{
+    if (sub > 0) {
+        --sub;
+        return true;
+    }
+    if (line <= 0)
+        return false;
+    --line;
+    sub = layouts_.VisualCount(line) - 1;
+    return true;
+}
+
+void TextView::ScrollRows(int rows)
+{
+    for (; rows > 0 && NextRow(topLine_, topSub_); --rows) {
+    }
+    for (; rows < 0 && PreviousRow(topLine_, topSub_); ++rows) {
+    }
+    SyncScrollBar();
+    viewport()->update();
+}
+
+void TextView::EnsureCursorVisible()
+{
+    const int p = GetCursorPosition();
+    const int line = LineFromChar(p);
+    const int column = p - CharFromLine(line);
+    const int sub = layouts_.VisualOf(line, column);
+    if (line < topLine_ || (line == topLine_ && sub < topSub_)) {
+        topLine_ = line;
+        topSub_ = sub;
+    } else {
+        // Count the rows from the top to the cursor, up to a screenful.
+        const int rows = VisibleRows();
+        int counted = 0;
+        int l = topLine_;
+        int s = topSub_;
+        while ((l < line || (l == line && s < sub)) && counted < rows) {
+            if (l < line && layouts_.IsLong(l)) {
+                counted = rows; // a long line above the cursor is not counted through
+                break;
+            }
+            NextRow(l, s);
+            ++counted;
+        }
+        if (counted >= rows) {
+            // Put the cursor on the last row: walk back from it.
+            topLine_ = line;
+            topSub_ = sub;
+            ScrollRows(-(rows - 1));
+        }
+    }
+    if (!wrap_) {
+        const TextLayoutCache::Visual v = layouts_.VisualAt(line, sub);
+        const int x = static_cast<int>(v.line.cursorToX(column - v.offset));
+        const int width = viewport()->width() - 4;
+        if (x - left_ > width)
+            left_ = x - width + width / 4;
+        else if (x < left_)
+            left_ = std::max(0, x - width / 4);
+    }
+    SyncScrollBar();
+    viewport()->update();
+}
+
+QPoint TextView::PointOf(int p)
+{
+    p = std::clamp(p, 0, GetNumChars());
+    const int line = LineFromChar(p);
+    const int column = p - CharFromLine(line);
+    const int sub = layouts_.VisualOf(line, column);
+    int row = 0;
+    int l = topLine_;
+    int s = topSub_;
+    const int rows = VisibleRows() + 1;
+    while ((l < line || (l == line && s < sub)) && row <= rows && NextRow(l, s))
+        ++row;
+    if (l > line || (l == line && s > sub))
+        row = -1;
+    const TextLayoutCache::Visual v = layouts_.VisualAt(line, sub);
+    return {2 - left_ + static_cast<int>(v.line.cursorToX(column - v.offset)),
+            static_cast<int>(row * layouts_.LineHeight())};
+}
+
+int TextView::PositionAt(QPoint point)
+{
+    int row = static_cast<int>(std::floor(point.y() / layouts_.LineHeight()));
+    int line = topLine_;
+    int sub = topSub_;
+    // Above the first row: the rows above it, as far as they go.
+    for (; row < 0; ++row)
+        if (!PreviousRow(line, sub))
+            break;
+    row = std::max(row, 0);
+    for (; row > 0; --row)
+        if (!NextRow(line, sub))
+            return GetNumChars();
+    const TextLayoutCache::Visual v = layouts_.VisualAt(line, sub);
+    int column = v.offset + v.line.xToCursor(point.x() - 2 + left_);
+    const int lineEnd = v.offset + v.line.textStart() + v.line.textLength();
+    const int length = GetLineLength(CharFromLine(line)) - 1;
+    // At a soft break the click belongs to the visual line it hit, before the break.
+    if (column >= lineEnd && lineEnd < length && lineEnd > v.offset + v.line.textStart())
+        column = lineEnd - 1;
+    return CharFromLine(line) + std::clamp(column, 0, length);
+}
+
+void TextView::resizeEvent(QResizeEvent *e)
+{
+    QAbstractScrollArea::resizeEvent(e);
+    // A new width only forgets the laid-out lines; the few on screen are laid out again.
+    UpdateWidth();
+    SyncScrollBar();
+}
+
+void TextView::changeEvent(QEvent *e)
+{
+    QAbstractScrollArea::changeEvent(e);
+    if (e->type() == QEvent::FontChange) {
+        layouts_.SetFont(font());
+        UpdateWidth();
+    }
+}
+
+// --- Painting --------------------------------------------------------------------------------
+
+QRect TextView::CaretRect()
+{
+    const QPoint at = PointOf(GetCursorPosition());
+    return {at.x() - 2, at.y(), 5, static_cast<int>(layouts_.LineHeight()) + 1};
+}
+
+void TextView::paintEvent(QPaintEvent *e)
+{
+    if (!layouts_.HasVisual(topLine_, topSub_))
+        topSub_ = 0;
+    if (scrollBarStale_)
+        SyncScrollBar();
+    QPainter painter(viewport());
+    const QRect area = e->rect();
+    painter.fillRect(area, palette().color(QPalette::Base));
+    painter.setPen(palette().color(QPalette::Text));
+    const qreal height = layouts_.LineHeight();
+    const auto [first, last] = GetSelection();
+    const int cursor = GetCursorPosition();
+    const bool showCaret = hasFocus() && caretOn_ && preedit_.isEmpty();
+
+    QTextLayout::FormatRange selection;
+    selection.format.setBackground(
+        palette().brush(hasFocus() ? QPalette::Active : QPalette::Inactive, QPalette::Highlight));
+    selection.format.setForeground(
+        palette().brush(hasFocus() ? QPalette::Active : QPalette::Inactive, QPalette::HighlightedText));
+    int line = topLine_;
+    int sub = topSub_;
+    const int lines = GetNumLines();
+    for (int row = 0; line < lines; ++row) {
+        const qreal y = row * height;
+        if (y > area.bottom())
+            break;
+        const TextLayoutCache::Visual v = layouts_.VisualAt(line, sub);
+        const int lineStart = CharFromLine(line);
+        const int visualFirst = v.offset + v.line.textStart();
+        const int visualLast = visualFirst + v.line.textLength();
+        if (y + height >= area.top()) {
+            const QPointF origin(2 - left_, y - v.line.y());
+            QList<QTextLayout::FormatRange> selections;
+            const int from = std::max(first - lineStart, visualFirst);
+            const int to = std::min(last - lineStart, visualLast);
+            if (from < to) {
+                selection.start = from - v.offset;
+                selection.length = to - from;
+                selections.append(selection);
+            }
+            // Only this visual line of the layout is drawn.
+            const QRectF clip(0, y, viewport()->width(), height);
+            painter.save();
+            painter.setClipRect(clip);
+            v.layout->draw(&painter, origin, selections, clip);
+            // A selected line end shows as a little block after the line's text.
+            const int length = GetLineLength(lineStart) - 1;
+            if (first <= lineStart + length && last > lineStart + length && visualLast >= length)
+                painter.fillRect(QRectF(origin.x() + v.line.naturalTextWidth(), y, height / 2, height),
+                                 selection.format.background());
+            painter.restore();
+            if (showCaret && cursor >= lineStart + visualFirst && cursor <= lineStart + visualLast &&
+                layouts_.VisualOf(line, cursor - lineStart) == sub)
+                v.layout->drawCursor(&painter, origin, cursor - lineStart - v.offset, 1);
+        }
+        if (!NextRow(line, sub))
+            break;
+    }
+}
+
+void TextView::RestartBlink()
+{
+    caretOn_ = true;
+    const int period = QGuiApplication::styleHints()->cursorFlashTime() / 2;
+    if (hasFocus() && period > 0)
+        blink_.start(period, this);
+    else
+        blink_.stop();
+}
+
+void TextView::timerEvent(QTimerEvent *e)
+{
+    if (e->timerId() == blink_.timerId()) {
+        // A blink repaints the caret's few pixels from the laid-out line; nothing is laid out.
+        caretOn_ = !caretOn_;
+        viewport()->update(CaretRect());
+        return;
+    }
+    if (e->timerId() == tripleClick_.timerId()) {
+        tripleClick_.stop();
+        return;
+    }
+    QAbstractScrollArea::timerEvent(e);
+}
+
+void TextView::Changed()
+{
+    // A Replace All makes many changes at once: the scroll bar follows at the next paint.
+    scrollBarStale_ = true;
+    // The first line shown may have gone or grown shorter.
+    if (topLine_ >= GetNumLines()) {
+        topLine_ = GetNumLines() - 1;
+        topSub_ = 0;
+    }
+    viewport()->update();
+}
+
+void TextView::SelectionChanged()
+{
+    RestartBlink();
+    viewport()->update();
+    if (QAccessible::isActive()) {
+        QAccessibleTextCursorEvent event(this, GetCursorPosition());
+        QAccessible::updateAccessibility(&event);
+    }
+    const auto [first, last] = GetSelection();
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (first != last && clipboard->supportsSelection())
+        clipboard->setText(SelectedText(Format::Lf), QClipboard::Selection);
+}
+
+// --- Keys ------------------------------------------------------------------------------------
+
+void TextView::focusInEvent(QFocusEvent *e)
+{
+    // The filter installed last is asked first.
+    QCoreApplication::instance()->installEventFilter(tabKeys_);
+    RestartBlink();
+    viewport()->update();
+    QAbstractScrollArea::focusInEvent(e);
+}
+
+void TextView::focusOutEvent(QFocusEvent *e)
+{
+    blink_.stop();
+    viewport()->update();
+    QAbstractScrollArea::focusOutEvent(e);
+}
+
+bool TextView::event(QEvent *e)
+{
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(e);
+        // The main window's accelerators win over the control's own keys (Ctrl+C closes, Ctrl+V views).
+        if (IsAcceleratorKey(key)) {
+            e->ignore();
+            return true;
+        }
+        // The keys the control uses itself are not taken as shortcuts elsewhere.
+        const auto mods = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+        const bool typed = !key->text().isEmpty() && key->text().at(0).isPrint() &&
+                           !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (typed || key == QKeySequence::Copy || key == QKeySequence::Paste || key == QKeySequence::Cut ||
+            key == QKeySequence::Undo || key == QKeySequence::SelectAll || key->key() == Qt::Key_Home ||
+            key->key() == Qt::Key_End || key->key() == Qt::Key_Left || key->key() == Qt::Key_Right ||
+            key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) {
+            e->accept();
+            return true;
+        }
+    }
+    // Tab belongs to the text, not to focus changes.
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Tab) {
+        keyPressEvent(static_cast<QKeyEvent *>(e));
+        return true;
+    }
+    return QAbstractScrollArea::event(e);
+}
+
+void TextView::MoveTo(int p, bool keep)
+{
+    if (keep)
+        store_.MoveCursor(p);
+    else
+        store_.SetCursorPosition(p);
+    SelectionChanged();
+    EnsureCursorVisible();
+}
+
+int TextView::VisualStart(int p)
+{
+    const int line = LineFromChar(p);
+    const int start = CharFromLine(line);
+    const TextLayoutCache::Visual v = layouts_.VisualAt(line, layouts_.VisualOf(line, p - start));
+    return start + v.offset + v.line.textStart();
+}
+
+int TextView::VisualEnd(int p)
+{
+    const int line = LineFromChar(p);
+    const int start = CharFromLine(line);
+    const int length = GetLineLength(start) - 1;
+    const TextLayoutCache::Visual v = layouts_.VisualAt(line, layouts_.VisualOf(line, p - start));
+    int end = v.offset + v.line.textStart() + v.line.textLength();
+    // A wrapped visual line ends before the space it broke at.
+    if (end < length && end > 0 && store_.Buffer().At(static_cast<size_t>(start + end - 1)) == u' ')
+        --end;
+    return start + std::min(end, length);
+}
+
+int TextView::VerticalTarget(int p, int rows)
+{
+    const int line = LineFromChar(p);
+    const int start = CharFromLine(line);
+    int sub = layouts_.VisualOf(line, p - start);
+    TextLayoutCache::Visual v = layouts_.VisualAt(line, sub);
+    if (goalX_ < 0)
+        goalX_ = v.line.cursorToX(p - start - v.offset);
+    int l = line;
+    for (; rows > 0; --rows)
+        if (!NextRow(l, sub))
+            return GetNumChars();
+    for (; rows < 0; ++rows)
+        if (!PreviousRow(l, sub))
+            return 0;
+    v = layouts_.VisualAt(l, sub);
+    const int lineStart = CharFromLine(l);
+    int column = v.offset + v.line.xToCursor(goalX_);
+    const int visualLast = v.offset + v.line.textStart() + v.line.textLength();
+    const int length = GetLineLength(lineStart) - 1;
+    if (column >= visualLast && visualLast < length)
+        column = visualLast - 1;
+    return lineStart + std::clamp(column, 0, length);
+}
+
+int TextView::WordEnd(int p) const
+{
+    // Past the rest of this word and the gap after it, to the start of the next word.
+    const int end = GetNumChars();
+    const auto &b = store_.Buffer();
+    if (p < end && b.At(static_cast<size_t>(p)) == u'\n')
+        return p + 1;
+    while (p < end && IsWordChar(QChar(b.At(static_cast<size_t>(p)))))
+        ++p;
+    if (p < end && b.At(static_cast<size_t>(p)) != u'\n' && !QChar(b.At(static_cast<size_t>(p))).isSpace() &&
+        !IsWordChar(QChar(b.At(static_cast<size_t>(p)))))
+        ++p; // a mark of punctuation is a word of its own
+    while (p < end && b.At(static_cast<size_t>(p)) != u'\n' && QChar(b.At(static_cast<size_t>(p))).isSpace())
+        ++p;
+    return p;
+}
+
+int TextView::WordStart(int p) const
+{
+    const auto &b = store_.Buffer();
+    if (p > 0 && b.At(static_cast<size_t>(p - 1)) == u'\n')
+        return p - 1;
+    while (p > 0 && b.At(static_cast<size_t>(p - 1)) != u'\n' &&
+           QChar(b.At(static_cast<size_t>(p - 1))).isSpace())
+        --p;
+    if (p > 0 && !IsWordChar(QChar(b.At(static_cast<size_t>(p - 1)))) &&
+        b.At(static_cast<size_t>(p - 1)) != u'\n')
+        return p - 1;
+    while (p > 0 && IsWordChar(QChar(b.At(static_cast<size_t>(p - 1)))))
+        --p;
+    return p;
+}
+
+bool TextView::MoveKey(QKeyEvent *e)
+{
+    const int p = GetCursorPosition();
+    const auto &b = store_.Buffer();
+    auto next = [&](int at) {
+        if (at >= GetNumChars())
+            return at;
+        const bool pair = QChar::isHighSurrogate(b.At(static_cast<size_t>(at))) && at + 1 < GetNumChars() &&
+                          QChar::isLowSurrogate(b.At(static_cast<size_t>(at + 1)));
+        return at + (pair ? 2 : 1);
+    };
+    auto previous = [&](int at) {
+        if (at <= 0)
+            return at;
+        const bool pair = at >= 2 && QChar::isLowSurrogate(b.At(static_cast<size_t>(at - 1))) &&
+                          QChar::isHighSurrogate(b.At(static_cast<size_t>(at - 2)));
+        return at - (pair ? 2 : 1);
+    };
+    const auto [first, last] = GetSelection();
+    const bool selecting = e->modifiers() & Qt::ShiftModifier;
+    const bool keepGoal = e->key() == Qt::Key_Up || e->key() == Qt::Key_Down || e->key() == Qt::Key_PageUp ||
+                          e->key() == Qt::Key_PageDown;
+    int target = -1;
+    if (e == QKeySequence::MoveToNextChar)
+        target = first != last ? last : next(p);
+    else if (e == QKeySequence::MoveToPreviousChar)
+        target = first != last ? first : previous(p);
+    else if (e == QKeySequence::SelectNextChar)
+        target = next(p);
+    else if (e == QKeySequence::SelectPreviousChar)
+        target = previous(p);
+    else if (e == QKeySequence::MoveToNextWord || e == QKeySequence::SelectNextWord)
+        target = WordEnd(p);
+    else if (e == QKeySequence::MoveToPreviousWord || e == QKeySequence::SelectPreviousWord)
+        target = WordStart(p);
+    else if (e == QKeySequence::MoveToNextLine || e == QKeySequence::SelectNextLine)
+        target = VerticalTarget(p, 1);
+    else if (e == QKeySequence::MoveToPreviousLine || e == QKeySequence::SelectPreviousLine)
+        target = VerticalTarget(p, -1);
+    else if (e == QKeySequence::MoveToNextPage || e == QKeySequence::SelectNextPage) {
+        target = VerticalTarget(p, VisibleRows());
+        ScrollRows(VisibleRows());
+    } else if (e == QKeySequence::MoveToPreviousPage || e == QKeySequence::SelectPreviousPage) {
+        target = VerticalTarget(p, -VisibleRows());
+        ScrollRows(-VisibleRows());
+    } else if (e == QKeySequence::MoveToStartOfLine || e == QKeySequence::SelectStartOfLine)
+        target = VisualStart(p);
+    else if (e == QKeySequence::MoveToEndOfLine || e == QKeySequence::SelectEndOfLine)
+        target = VisualEnd(p);
+    else if (e == QKeySequence::MoveToStartOfDocument || e == QKeySequence::SelectStartOfDocument)
+        target = 0;
+    else if (e == QKeySequence::MoveToEndOfDocument || e == QKeySequence::SelectEndOfDocument)
+        target = GetNumChars();
+    else if (e == QKeySequence::SelectAll) {
+        store_.SetSelection(0, GetNumChars());
+        SelectionChanged();
+        return true;
+    } else
+        return false;
+    const qreal goal = goalX_;
+    MoveTo(target, selecting);
+    if (keepGoal)
+        goalX_ = goal;
+    return true;
+}
+
+void TextView::InsertTyped(const QString &text)
+{
+    // A new line is a step of its own, and typing after it starts another.
+    const bool newLine = text.contains(QLatin1Char('\n'));
+    store_.AddString(View(text), newLine ? kiv::UndoHistory::Join::None : kiv::UndoHistory::Join::Typing);
+    goalX_ = -1;
+    SelectionChanged();
+    EnsureCursorVisible();
+}
+
+bool TextView::EditKey(QKeyEvent *e)
+{
+    const int p = GetCursorPosition();
+    const auto [first, last] = GetSelection();
+    const bool selected = first != last;
+    auto remove = [&](int from, int to, kiv::UndoHistory::Join join) {
+        if (from >= to)
+            return;
+        store_.Edit(static_cast<size_t>(from), static_cast<size_t>(to - from), {}, join);
+        store_.SetCursorPosition(from);
+        goalX_ = -1;
+        SelectionChanged();
+        EnsureCursorVisible();
+    };
+    if (e == QKeySequence::Undo) {
+        Undo();
+    } else if (e == QKeySequence::Copy) {
+        CopySelection();
+    } else if (e == QKeySequence::Cut) {
+        CutSelection();
+    } else if (e == QKeySequence::Paste) {
+        PasteSelection();
+    } else if (readOnly_) {
+        return false;
+    } else if (e->key() == Qt::Key_Backspace &&
+               !(e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
+        if (selected)
+            remove(first, last, kiv::UndoHistory::Join::None);
+        else if (p > 0) {
+            const bool pair = p >= 2 && QChar::isLowSurrogate(store_.Buffer().At(static_cast<size_t>(p - 1)));
+            remove(p - (pair ? 2 : 1), p, kiv::UndoHistory::Join::Deleting);
+        }
+    } else if (e == QKeySequence::Delete) {
+        if (selected)
+            remove(first, last, kiv::UndoHistory::Join::None);
+        else if (p < GetNumChars()) {
+            const bool pair = QChar::isHighSurrogate(store_.Buffer().At(static_cast<size_t>(p)));
+            remove(p, std::min(GetNumChars(), p + (pair ? 2 : 1)), kiv::UndoHistory::Join::Deleting);
+        }
+    } else if (e == QKeySequence::DeleteEndOfWord) {
+        remove(selected ? first : p, selected ? last : WordEnd(p), kiv::UndoHistory::Join::None);
+    } else if (e == QKeySequence::DeleteStartOfWord) {
+        remove(selected ? first : WordStart(p), selected ? last : p, kiv::UndoHistory::Join::None);
+    } else if (e == QKeySequence::InsertParagraphSeparator || e == QKeySequence::InsertLineSeparator) {
+        InsertTyped(QStringLiteral("\n"));
+    } else {
+        const QString text = e->text();
+        const bool control = e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+        if (text.isEmpty() || control || !(text.at(0).isPrint() || text.at(0).isHighSurrogate()))
+            return false;
+        InsertTyped(text);
+    }
+    return true;
+}
+
+void TextView::keyPressEvent(QKeyEvent *e)
+{
+    ReportAfter report(this);
+    if (e->key() == Qt::Key_Tab) {
+        if (!GetReadOnly()) {
+            store_.InsertTabSpaces();
+            SelectionChanged();
+            EnsureCursorVisible();
+        }
+        e->accept();
+        return;
+    }
+    const bool control = e->modifiers() & Qt::ControlModifier;
+    if (control && (e->key() == Qt::Key_X || e->key() == Qt::Key_Y)) {
+        // Ctrl+X and Ctrl+Y delete the cursor's line; here they are neither cut nor redo.
+        if (!GetReadOnly()) {
+            DisableUpdate();
+            DeleteCurrentLine();
+            EnableUpdate();
+            EnsureCursorVisible();
+        }
+        e->accept();
+        return;
+    }
+    if (MoveKey(e) || EditKey(e)) {
+        e->accept();
+        return;
+    }
+    e->ignore();
+}
+
+void TextView::keyReleaseEvent(QKeyEvent *e)
+{
+    ReportAfter report(this);
+    QAbstractScrollArea::keyReleaseEvent(e);
+}
+
+// --- Mouse, clipboard, drag and drop ---------------------------------------------------------
+
+void TextView::SelectWordAt(int p)
+{
+    const int line = LineFromChar(p);
+    const int start = CharFromLine(line);
+    const int length = GetLineLength(start) - 1;
+    // The word is looked for in a window around the click, so a huge line costs no more.
+    const int from = std::max(0, p - start - 256);
+    const int to = std::min(length, p - start + 256);
+    const QString text = ToQString(store_.Buffer().Text(start + from, start + to));
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
+    finder.setPosition(p - start - from);
+    int wordFirst = finder.isAtBoundary() ? finder.position() : finder.toPreviousBoundary();
+    finder.setPosition(p - start - from);
+    int wordLast = finder.toNextBoundary();
+    if (wordFirst < 0)
+        wordFirst = 0;
+    if (wordLast < 0)
+        wordLast = static_cast<int>(text.size());
+    if (wordFirst == wordLast && wordLast < text.size())
+        ++wordLast;
+    wordAnchorFirst_ = start + from + wordFirst;
+    wordAnchorLast_ = start + from + wordLast;
+    store_.SetSelection(wordAnchorFirst_, wordAnchorLast_);
+    SelectionChanged();
+}
+
+void TextView::mousePressEvent(QMouseEvent *e)
+{
+    const int p = PositionAt(e->position().toPoint());
+    if (e->button() == Qt::MiddleButton) {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        if (clipboard->supportsSelection() && !readOnly_) {
+            ReportAfter report(this);
+            store_.SetCursorPosition(p);
+            InsertFromMime(clipboard->mimeData(QClipboard::Selection), p);
+        }
+        return;
+    }
+    if (e->button() != Qt::LeftButton)
+        return;
+    setFocus(Qt::MouseFocusReason);
+    pressAt_ = e->position().toPoint();
+    goalX_ = -1;
+    if (tripleClick_.isActive() &&
+        (pressAt_ - doubleClickAt_).manhattanLength() < QApplication::startDragDistance()) {
+        // The third click takes the whole line, its line end left out.
+        tripleClick_.stop();
+        const int line = LineFromChar(p);
+        const int start = CharFromLine(line);
+        wordAnchorFirst_ = start;
+        wordAnchorLast_ = start + GetLineLength(start) - 1;
+        byLines_ = true;
+        store_.SetSelection(wordAnchorFirst_, wordAnchorLast_);
+        SelectionChanged();
+        drag_ = Drag::Selecting;
+        return;
+    }
+    const auto [first, last] = GetSelection();
+    byLines_ = false;
+    wordAnchorFirst_ = wordAnchorLast_ = -1;
+    if (first != last && p >= first && p < last && !(e->modifiers() & Qt::ShiftModifier)) {
+        drag_ = Drag::MaybeDragging; // a press in the selection may start dragging it
+        return;
+    }
+    drag_ = Drag::Selecting;
+    MoveTo(p, e->modifiers() & Qt::ShiftModifier);
+}
+
+void TextView::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    if (e->button() != Qt::LeftButton) {
+        mousePressEvent(e);
+        return;
+    }
+    SelectWordAt(PositionAt(e->position().toPoint()));
+    drag_ = Drag::Selecting;
+    doubleClickAt_ = e->position().toPoint();
+    tripleClick_.start(QGuiApplication::styleHints()->mouseDoubleClickInterval(), this);
+}
+
+void TextView::mouseMoveEvent(QMouseEvent *e)
+{
+    if (!(e->buttons() & Qt::LeftButton))
+        return;
+    const QPoint at = e->position().toPoint();
+    if (drag_ == Drag::MaybeDragging) {
+        if ((at - pressAt_).manhattanLength() < QApplication::startDragDistance())
+            return;
+        drag_ = Drag::None;
+        auto *data = new QMimeData;
+        data->setText(SelectedText(Format::Lf));
+        auto *drag = new QDrag(this);
+        drag->setMimeData(data);
+        const auto [first, last] = GetSelection();
+        const Qt::DropAction action =
+            drag->exec(readOnly_ ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+        // A move into another window takes the text out of this one; a move inside was done by the drop.
+        if (action == Qt::MoveAction && drag->target() != viewport() && drag->target() != this &&
+            !readOnly_) {
+            store_.SetSelection(first, last);
+            store_.ClearSelection();
+            SelectionChanged();
+        }
+        return;
+    }
+    if (drag_ != Drag::Selecting)
+        return;
+    // Dragging past the top or bottom scrolls.
+    if (at.y() < 0)
+        ScrollRows(-1);
+    else if (at.y() > viewport()->height())
+        ScrollRows(1);
+    int p = PositionAt(at);
+    if (wordAnchorFirst_ >= 0) {
+        // Selections by words or lines grow by whole words or lines.
+        int anchor = wordAnchorFirst_;
+        if (p >= wordAnchorLast_) {
+            if (byLines_) {
+                const int start = CharFromLine(LineFromChar(p));
+                p = start + GetLineLength(start) - 1;
+            } else {
+                p = std::max(p, WordEnd(p) == p ? p : p);
+            }
+        } else {
+            anchor = wordAnchorLast_;
+            if (byLines_)
+                p = CharFromLine(LineFromChar(p));
+        }
+        store_.SetSelection(anchor, p);
+        SelectionChanged();
+        EnsureCursorVisible();
+        return;
+    }
+    MoveTo(p, true);
+}
+
+void TextView::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton && drag_ == Drag::MaybeDragging)
+        MoveTo(PositionAt(e->position().toPoint()), false); // a click in the selection, no drag
+    drag_ = Drag::None;
+}
+
+void TextView::wheelEvent(QWheelEvent *e)
+{
+    const int steps = e->angleDelta().y() / 40; // three rows a notch
+    if (steps != 0)
+        ScrollRows(-steps);
+    e->accept();
+}
+
+void TextView::InsertFromMime(const QMimeData *source, int at)
+{
+    if (readOnly_ || !source || !source->hasText())
+        return;
+    QString text = source->text();
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (at >= 0)
+        store_.SetCursorPosition(at);
+    store_.AddString(View(text));
+    goalX_ = -1;
+    SelectionChanged();
+    EnsureCursorVisible();
+}
+
+void TextView::dragEnterEvent(QDragEnterEvent *e)
+{
+    if (!readOnly_ && e->mimeData()->hasText() && !e->mimeData()->hasUrls())
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void TextView::dragMoveEvent(QDragMoveEvent *e)
+{
+    if (readOnly_ || !e->mimeData()->hasText() || e->mimeData()->hasUrls()) {
+        e->ignore();
+        return;
+    }
+    const int p = PositionAt(e->position().toPoint());
+    const auto [first, last] = GetSelection();
+    // Text dragged from this window cannot be dropped inside itself.
+    if (e->source() == this && p > first && p < last) {
+        e->ignore();
+        return;
+    }
+    e->acceptProposedAction();
+}
+
+void TextView::dropEvent(QDropEvent *e)
+{
+    ReportAfter report(this);
+    if (readOnly_ || !e->mimeData()->hasText()) {
+        e->ignore();
+        return;
+    }
+    int p = PositionAt(e->position().toPoint());
+    const auto [first, last] = GetSelection();
+    store_.BeginStep();
+    if (e->source() == this && e->dropAction() == Qt::MoveAction) {
+        if (p > first && p < last) {
+            store_.EndStep();
+            e->ignore();
+            return;
+        }
+        store_.Edit(static_cast<size_t>(first), static_cast<size_t>(last - first), {});
+        if (p >= last)
+            p -= last - first;
+    }
+    QString text = e->mimeData()->text();
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    store_.Edit(static_cast<size_t>(p), 0, View(text));
+    store_.EndStep();
+    store_.SetSelection(p, p + static_cast<int>(text.size()));
+    SelectionChanged();
+    EnsureCursorVisible();
+    e->acceptProposedAction();
+}
+
+// --- Input methods ---------------------------------------------------------------------------
+
+void TextView::inputMethodEvent(QInputMethodEvent *e)
+{
+    ReportAfter report(this);
+    if (readOnly_) {
+        e->ignore();
+        return;
+    }
+    if (!e->commitString().isEmpty() || e->replacementLength() > 0) {
+        const int p = GetCursorPosition() + e->replacementStart();
+        if (e->replacementLength() > 0)
+            store_.SetSelection(p, p + e->replacementLength());
+        store_.AddString(View(e->commitString()));
+    }
+    preedit_ = e->preeditString();
+    layouts_.SetPreedit(GetCursorPosition(), preedit_);
+    goalX_ = -1;
+    SelectionChanged();
+    EnsureCursorVisible();
+    e->accept();
+}
+
+QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    auto *self = const_cast<TextView *>(this);
+    const int p = GetCursorPosition();
+    const int start = CharFromLine(LineFromChar(p));
+    switch (query) {
+    case Qt::ImEnabled:
+        return !readOnly_;
+    case Qt::ImCursorRectangle:
+        return QRect(self->CaretRect()).translated(viewport()->pos());
+    case Qt::ImFont:
+        return font();
+    case Qt::ImCursorPosition:
+        return std::min(p - start, 1024);
+    case Qt::ImAnchorPosition:
+        return std::clamp(store_.GetAnchor() - start, 0, 1024);
+    case Qt::ImSurroundingText: {
+        // The line around the cursor, at most a little of a very long one.
+        const int end = std::min(start + GetLineLength(start) - 1, p + 1024);
+        return ToQString(
+            store_.Buffer().Text(static_cast<size_t>(std::max(start, p - 1024)), static_cast<size_t>(end)));
+    }
+    case Qt::ImCurrentSelection:
+        return SelectedText(Format::Lf);
+    case Qt::ImHints:
+        return static_cast<int>(Qt::ImhMultiLine);
+    default:
+        return QAbstractScrollArea::inputMethodQuery(query);
+    }
+}

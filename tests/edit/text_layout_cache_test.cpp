@@ -1,0 +1,144 @@
+#include "edit/TextLayoutCache.h"
+
+#include <QFont>
+#include <QTextLayout>
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace
+{
+
+// Where the visual lines of a hard line start, as the cache tells it.
+std::vector<int> Starts(TextLayoutCache &cache, int line)
+{
+    std::vector<int> starts;
+    const int count = cache.VisualCount(line);
+    for (int k = 0; k < count; ++k) {
+        const TextLayoutCache::Visual v = cache.VisualAt(line, k);
+        starts.push_back(v.offset + v.line.textStart());
+    }
+    return starts;
+}
+
+// The same line wrapped whole by QTextLayout, the reference.
+std::vector<int> WholeStarts(const std::u16string &text, const QFont &font, qreal width)
+{
+    QTextLayout layout(QString::fromStdU16String(text), font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTabStopDistance(80);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine())
+        l.setLineWidth(width);
+    layout.endLayout();
+    std::vector<int> starts;
+    for (int i = 0; i < layout.lineCount(); ++i)
+        starts.push_back(layout.lineAt(i).textStart());
+    return starts;
+}
+
+std::u16string Prose(size_t words, unsigned seed)
+{
+    static const char16_t *const vocabulary[] = {u"the",  u"quick", u"brown", u"fox", u"jumps",
+                                                 u"over", u"a",     u"lazy",  u"dog", u"extraordinarily",
+                                                 u"to",   u"in\t"};
+    std::mt19937 random(seed);
+    std::u16string text;
+    for (size_t i = 0; i < words; ++i) {
+        text += vocabulary[random() % std::size(vocabulary)];
+        text += u' ';
+    }
+    return text;
+}
+
+class TextLayoutCacheTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        font.setPixelSize(13);
+        for (TextLayoutCache *cache : {&kept, &fresh}) {
+            cache->SetFont(font);
+            cache->SetTabStop(80);
+            cache->SetWidth(width);
+        }
+    }
+    QFont font{QStringLiteral("DejaVu Sans")};
+    qreal width = 300;
+    kiv::TextBuffer buffer;
+    TextLayoutCache kept{buffer};
+    TextLayoutCache fresh{buffer};
+};
+
+// A long line wrapped a piece at a time breaks where a whole-line layout breaks.
+TEST_F(TextLayoutCacheTest, LongLineBreaksAsAWholeLayout)
+{
+    const std::u16string line = Prose(4000, 1);
+    buffer.SetText(u"short line\n" + line + u"\nlast");
+    ASSERT_TRUE(kept.IsLong(1));
+    EXPECT_FALSE(kept.IsLong(0));
+    EXPECT_EQ(Starts(kept, 1), WholeStarts(line, font, width));
+    EXPECT_EQ(kept.VisualCount(2), 1);
+}
+
+// After edits the breaks kept and re-wrapped locally are the breaks of a fresh wrap.
+TEST_F(TextLayoutCacheTest, EditsRewrapLocallyToTheSameBreaks)
+{
+    buffer.SetText(u"before\n" + Prose(3000, 2) + u"\nafter");
+    Starts(kept, 1);
+    std::mt19937 random(3);
+    const std::u16string inserts[] = {u"x", u" ", u"word ", u"averyveryverylongwordindeedthatgoesonandon ",
+                                      u""};
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        const size_t start = buffer.LineStart(1);
+        const size_t length = buffer.LineEnd(1) - start;
+        const size_t at = start + random() % length;
+        const size_t removed = random() % 3 == 0 ? random() % 20 : 0;
+        buffer.Replace(at, std::min(removed, buffer.LineEnd(1) - at), inserts[random() % std::size(inserts)]);
+        if (round % 4 == 0)
+            kept.VisualOf(1, static_cast<int>(at - start)); // look at the change, as the view does
+        fresh.Forget();
+        ASSERT_EQ(Starts(kept, 1), Starts(fresh, 1));
+    }
+    // Lines that come and go renumber what is kept.
+    buffer.Insert(0, u"new first line\n\n");
+    fresh.Forget();
+    EXPECT_EQ(Starts(kept, 3), Starts(fresh, 3));
+    EXPECT_TRUE(kept.IsLong(3));
+    buffer.Remove(0, buffer.LineStart(3));
+    fresh.Forget();
+    EXPECT_EQ(Starts(kept, 0), Starts(fresh, 0));
+}
+
+TEST_F(TextLayoutCacheTest, WidthChangeAndNoWrap)
+{
+    buffer.SetText(Prose(3000, 4));
+    const int narrow = kept.VisualCount(0);
+    kept.SetWidth(600);
+    const int wide = kept.VisualCount(0);
+    EXPECT_LT(wide, narrow);
+    EXPECT_GT(wide, narrow / 3);
+    kept.SetWidth(0); // no wrapping: one visual line however long
+    EXPECT_EQ(kept.VisualCount(0), 1);
+    EXPECT_EQ(kept.VisualAt(0, 0).length, static_cast<int>(buffer.Length()));
+}
+
+// Going through more lines than the cache keeps drops the oldest, never the one asked for.
+TEST_F(TextLayoutCacheTest, ManyLinesStayWithinTheCacheBudget)
+{
+    std::u16string text;
+    for (int i = 0; i < 3000; ++i)
+        text += u"line " + std::u16string(static_cast<size_t>(i % 40), u'x') + u"\n";
+    buffer.SetText(text);
+    for (int pass = 0; pass < 2; ++pass)
+        for (int line = 0; line < 3000; ++line) {
+            const TextLayoutCache::Visual v = kept.VisualAt(line, 0);
+            ASSERT_EQ(v.layout->text().size(), 5 + line % 40) << line;
+            ASSERT_GT(v.line.textLength(), 0) << line; // a long line wraps after "line "
+        }
+}
+
+} // namespace

@@ -1,0 +1,241 @@
+// The edit control on its own engine as a user meets it: keys, mouse, input methods, drops, and
+// the layout of what is on screen only.
+#include "edit/LineFormatProvider.h"
+#include "edit/TextView.h"
+#include "ui/AcceleratorTable.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QMimeData>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class TextViewTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        view.resize(400, 300);
+        view.show();
+        view.activateWindow();
+        view.setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+    QPoint At(int p) { return view.PointOf(p) + QPoint(1, 3); }
+    std::pair<int, int> Selection() const { return view.GetSelection(); }
+
+    TextView view;
+};
+
+TEST_F(TextViewTest, MouseSelectsCharactersWordsAndLines)
+{
+    view.LoadText("alpha beta gamma\nsecond line here\nthird");
+    QWidget *area = view.viewport();
+    QTest::mouseClick(area, Qt::LeftButton, {}, At(6));
+    EXPECT_EQ(view.GetCursorPosition(), 6);
+    QTest::mouseClick(area, Qt::LeftButton, Qt::ShiftModifier, At(19));
+    EXPECT_EQ(Selection(), std::make_pair(6, 19));
+    QTest::mouseDClick(area, Qt::LeftButton, {}, At(8));
+    EXPECT_EQ(Selection(), std::make_pair(6, 10));      // "beta"
+    QTest::mouseClick(area, Qt::LeftButton, {}, At(8)); // the third click in a row
+    EXPECT_EQ(Selection(), std::make_pair(0, 16));      // the line, its line end left out
+
+    QTest::mousePress(area, Qt::LeftButton, {}, At(18));
+    QTest::mouseMove(area, At(26));
+    QTest::mouseRelease(area, Qt::LeftButton, {}, At(26));
+    EXPECT_EQ(Selection(), std::make_pair(18, 26));
+}
+
+TEST_F(TextViewTest, ReadOnlyTextMovesButDoesNotChange)
+{
+    view.LoadText("some text\nmore");
+    view.SetReadOnly(true);
+    QTest::keyClicks(&view, "xyz");
+    QTest::keyClick(&view, Qt::Key_Tab);
+    QTest::keyClick(&view, Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_Backspace);
+    EXPECT_EQ(view.AllText(), "some text\nmore");
+    QTest::keyClick(&view, Qt::Key_Down);
+    QTest::keyClick(&view, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(Selection(), std::make_pair(10, 14));
+    EXPECT_FALSE(view.GetModified());
+}
+
+// The main window's accelerators pass the control by; its own keys it keeps.
+TEST_F(TextViewTest, AcceleratorKeysAreRefused)
+{
+    const QKeySequence accelerator = QKeySequence::fromString(
+        QString::fromLatin1(kiv::AcceleratorTable()[0].key), QKeySequence::PortableText);
+    const struct {
+        QKeyCombination key;
+        QString text;
+        bool kept;
+    } cases[] = {{accelerator[0], {}, false},
+                 {QKeyCombination(Qt::Key_A), "a", true},
+                 {QKeyCombination(Qt::Key_Home), {}, true}};
+    for (const auto &c : cases) {
+        QKeyEvent e(QEvent::ShortcutOverride, c.key.key(), c.key.keyboardModifiers(), c.text);
+        e.ignore();
+        QApplication::sendEvent(&view, &e);
+        EXPECT_EQ(e.isAccepted(), c.kept) << accelerator.toString().toStdString();
+    }
+}
+
+TEST_F(TextViewTest, KeysMoveByVisualLinesInAWrappedParagraph)
+{
+    QString paragraph;
+    for (int i = 0; i < 20000; ++i)
+        paragraph += QStringLiteral("word%1 ").arg(i % 10);
+    view.LoadText("title\n" + paragraph + "\nend");
+    view.SetCursorPosition(6);
+    QTest::keyClick(&view, Qt::Key_Down);
+    const int second = view.GetCursorPosition();
+    EXPECT_GT(second, 6 + 20); // the next visual line of the same paragraph
+    EXPECT_LT(second, 6 + 120);
+    QTest::keyClick(&view, Qt::Key_End);
+    const int end = view.GetCursorPosition();
+    EXPECT_GT(end, second);
+    EXPECT_LT(end, second + 120);
+    QTest::keyClick(&view, Qt::Key_Up);
+    EXPECT_EQ(view.LineFromChar(view.GetCursorPosition()), 1);
+    QTest::keyClicks(&view, "typed ");
+    EXPECT_TRUE(view.AllText().contains("typed "));
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(view.GetCursorPosition(), view.GetNumChars());
+    EXPECT_GE(view.PointOf(view.GetCursorPosition()).y(), 0); // scrolled into view
+    QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(view.AllText().contains("typed "));
+}
+
+// Formats are asked for the lines on screen only, however long the text.
+TEST_F(TextViewTest, FormatsOfVisibleLinesOnly)
+{
+    struct Quotes : LineFormatProvider {
+        mutable QList<int> asked;
+        QList<QTextLayout::FormatRange> FormatsForLine(int line, const QString &text) const override
+        {
+            asked.append(line);
+            if (!text.startsWith(QLatin1Char('>')))
+                return {};
+            QTextLayout::FormatRange range;
+            range.start = 0;
+            range.length = static_cast<int>(text.size());
+            range.format.setForeground(Qt::darkGreen);
+            return {range};
+        }
+    } quotes;
+    QString text;
+    for (int i = 0; i < 20000; ++i)
+        text += i % 3 ? QStringLiteral("> quoted %1\n").arg(i) : QStringLiteral("plain %1\n").arg(i);
+    view.SetFormatProvider(&quotes);
+    view.LoadText(text);
+    view.FinishLoading();
+    view.repaint();
+    ASSERT_FALSE(quotes.asked.isEmpty());
+    EXPECT_LT(quotes.asked.size(), 200);
+    quotes.asked.clear();
+    view.SetFirstChar(view.CharFromLine(15000));
+    view.repaint();
+    ASSERT_FALSE(quotes.asked.isEmpty());
+    EXPECT_GE(*std::min_element(quotes.asked.begin(), quotes.asked.end()), 14990);
+    view.SetFormatProvider(nullptr);
+}
+
+TEST_F(TextViewTest, InputMethodPreeditAndCommit)
+{
+    view.LoadText("ab");
+    view.SetCursorPosition(1);
+    QInputMethodEvent preedit(QStringLiteral("ka"), {});
+    QApplication::sendEvent(&view, &preedit);
+    EXPECT_EQ(view.AllText(), "ab"); // shown, not yet in the text
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("\u304B"));
+    QApplication::sendEvent(&view, &commit);
+    EXPECT_EQ(view.AllText(), QStringLiteral("a\u304Bb"));
+    EXPECT_EQ(view.GetCursorPosition(), 2);
+    QInputMethodQueryEvent query(Qt::ImSurroundingText);
+    QApplication::sendEvent(&view, &query);
+    EXPECT_EQ(query.value(Qt::ImSurroundingText).toString(), QStringLiteral("a\u304Bb"));
+}
+
+TEST_F(TextViewTest, DroppedTextGoesWhereItFalls)
+{
+    view.LoadText("one two");
+    QMimeData data;
+    data.setText("\r\nnew\r\n");
+    QDragEnterEvent enter(At(3), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(view.viewport(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(At(3), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(view.viewport(), &move);
+    QDropEvent drop(QPointF(At(3)), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(view.viewport(), &drop);
+    EXPECT_EQ(view.AllText(), "one\nnew\n two");
+    EXPECT_EQ(Selection(), std::make_pair(3, 8));
+    view.Undo();
+    EXPECT_EQ(view.AllText(), "one two");
+}
+
+TEST_F(TextViewTest, ClipboardCarriesPlainLineEnds)
+{
+    view.LoadText("first\nsecond");
+    view.SetSelection(2, 9);
+    view.CopySelection();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "rst\nsec");
+    view.SetCursorPosition(0);
+    view.PasteSelection();
+    EXPECT_EQ(view.AllText(), "rst\nsecfirst\nsecond");
+    EXPECT_EQ(view.GetCursorPosition(), 7);
+}
+
+// A screen reader reads the text, the caret and the selection.
+TEST_F(TextViewTest, ScreenReaderReadsTextCaretAndSelection)
+{
+    view.LoadText("first line\nsecond words here");
+    QAccessibleInterface *control = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->role(), QAccessible::EditableText);
+    EXPECT_TRUE(control->state().multiLine);
+    QAccessibleTextInterface *text = control->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), 28);
+    EXPECT_EQ(text->text(6, 13), "line\nse");
+    view.SetSelection(11, 17);
+    EXPECT_EQ(text->cursorPosition(), 17);
+    int start = 0;
+    int end = 0;
+    ASSERT_EQ(text->selectionCount(), 1);
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(11, 17));
+    EXPECT_EQ(text->textAtOffset(20, QAccessible::WordBoundary, &start, &end), "words");
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(18, 23));
+    EXPECT_EQ(text->textAtOffset(3, QAccessible::LineBoundary, &start, &end), "first line\n");
+    text->setCursorPosition(4);
+    EXPECT_EQ(view.GetSelection(), std::make_pair(4, 4));
+    view.SetReadOnly(true);
+    EXPECT_TRUE(control->state().readOnly);
+}
+
+// The lines on screen may go away under the view: it shows what is left.
+TEST_F(TextViewTest, FirstVisibleLineRemoved)
+{
+    QString text;
+    for (int i = 0; i < 500; ++i)
+        text += QStringLiteral("line %1\n").arg(i);
+    view.LoadText(text);
+    view.SetFirstChar(view.CharFromLine(450));
+    view.repaint();
+    EXPECT_EQ(view.FirstVisible().first, 450);
+    view.DeleteString(view.CharFromLine(10), view.GetNumChars() - 1);
+    view.repaint();
+    EXPECT_EQ(view.FirstVisible(), std::make_pair(10, 0));
+    view.Undo();
+    EXPECT_EQ(view.GetNumLines(), 501);
+}
+
+} // namespace
