@@ -7,6 +7,7 @@
 #include <QKeySequence>
 #include <QSet>
 #include <QShortcut>
+#include <QWidget>
 
 namespace
 {
