@@ -125,8 +125,9 @@ TEST(RecoveryRecordTest, RandomAndFlippedBytesAreReportedAsDamaged)
         const ParsedRecord record = RecoveryRecord::Parse(bytes);
         EXPECT_NE(record.status, ParsedRecord::Status::Complete) << "round " << round;
         std::u16string text = u"Dear Bob,\n";
-        if (record.status == ParsedRecord::Status::Damaged)
+        if (record.status == ParsedRecord::Status::Damaged) {
             EXPECT_FALSE(RecoveryRecord::Replay(record, text));
+        }
     }
 }
 
