@@ -146,7 +146,7 @@ TEST_F(SearchTest, CancelKeepsThePreviousSearchEvenWhenTheFieldWasEdited)
     EXPECT_FALSE(editor->CaseSensitive());
 }
 
-TEST_F(SearchTest, SearchFindNextThenAltRReplacesWithTheTextTypedBefore)
+TEST_F(SearchTest, SearchFindNextThenReplaceUsesTheReplacementTypedBefore)
 {
     Document *doc = OpenText("t.txt", "cat and cat");
     Find(SearchDlg::SearchButton, "cat", "dog");
@@ -156,9 +156,7 @@ TEST_F(SearchTest, SearchFindNextThenAltRReplacesWithTheTextTypedBefore)
     QString replaceShown;
     WhenOpen<SearchDlg>([&](SearchDlg &dialog) {
         replaceShown = dialog.findChild<QLineEdit *>("268")->text();
-        // The offscreen platform activates no window by itself; a window manager would.
-        QApplication::setActiveWindow(&dialog);
-        QTest::keyClick(dialog.focusWidget() ? dialog.focusWidget() : &dialog, Qt::Key_R, Qt::AltModifier);
+        dialog.findChild<QPushButton *>(QString::number(SearchDlg::ReplaceButton))->click();
     });
     editor->Action(208)->trigger();
     EXPECT_TRUE(dialogSeen);

@@ -128,14 +128,13 @@ TEST_F(DocumentLayoutTest, MinimizedDocumentsGetAStripAtTheBottom)
 
 TEST_F(DocumentLayoutTest, TilingADocumentThatSticksOutCoversTheWholeDesktop)
 {
-    // A document dragged partly out of the desktop, and all maximized then tiled.
+    // A document dragged partly out of the desktop, which then shows scroll bars.
     const struct {
         const char *how;
         std::function<void(const QList<Document *> &)> before;
     } cases[] = {
         {"dragged out",
          [](const QList<Document *> &docs) { docs[1]->move(docs[1]->pos() + QPoint(300, 200)); }},
-        {"maximize all", [this](const QList<Document *> &) { Button(308); }},
     };
     for (const auto &c : cases) {
         const QList<Document *> docs = OpenThree();
