@@ -75,7 +75,7 @@ void TextLayoutCache::SetWidth(qreal width)
     Forget();
 }
 
-void TextLayoutCache::SetStandIns(const kiv::StandInTable *standIns)
+void TextLayoutCache::SetStandIns(kiv::StandInTable *standIns)
 {
     standIns_ = standIns;
     Forget();

@@ -34,7 +34,7 @@ class TextLayoutCache
     void SetFont(const QFont &font);
     void SetTabStop(qreal pixels);
     void SetWidth(qreal width); // <= 0: no wrapping
-    void SetStandIns(const kiv::StandInTable *standIns);
+    void SetStandIns(kiv::StandInTable *standIns);
     void SetFormatProvider(const LineFormatProvider *provider);
     // Text typed but not yet committed by an input method, shown at a position.
     void SetPreedit(int position, const QString &text);
@@ -69,7 +69,7 @@ class TextLayoutCache
     void Trim();
 
     kiv::TextBuffer &buffer_;
-    const kiv::StandInTable *standIns_ = nullptr;
+    kiv::StandInTable *standIns_ = nullptr;
     const LineFormatProvider *provider_ = nullptr;
     QFont font_;
     qreal tabStop_ = 32;

@@ -157,7 +157,8 @@ class TextView : public QAbstractScrollArea
     void Changed();
 
     kiv::TextStore store_;
-    kiv::StandInTable standIns_;
+    // Mutable: text shown may bring in a character that needs a new stand-in.
+    mutable kiv::StandInTable standIns_;
     TextLayoutCache layouts_;
     StatusBar *statusBar_ = nullptr;
     TextLoader *loader_ = nullptr;
