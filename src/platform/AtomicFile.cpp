@@ -150,9 +150,11 @@ int RewriteInPlace(const FolderEntry &entry, const struct stat &checked, std::st
     std::string old;
     int err = ReadAll(fd, old, st.st_size);
     // A crash during the rewrite would tear the file: its old bytes wait in a backup meanwhile.
+    // Without a recovery folder of the user's own (another user's save, a full disk) the save goes
+    // on as before: the old bytes are still held here to put back if the rewrite fails.
     InPlaceBackup backup;
     if (err == 0)
-        err = backup.Keep(JoinPath(entry.FolderPath(), entry.Name()), old);
+        backup.Keep(JoinPath(entry.FolderPath(), entry.Name()), old);
     const auto size = static_cast<off_t>(bytes.size());
     if (err == 0 && size > st.st_size) {
         err = ::posix_fallocate(fd, 0, size);

@@ -64,6 +64,8 @@ class RecoveryTest : public EditorFixture
             d->SetDirty(false);
         }
         editor->CloseAllDocuments();
+        // Closed documents are deleted later; a crash leaves none of them behind.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
     }
 };
