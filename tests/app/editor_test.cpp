@@ -42,7 +42,9 @@ TEST_F(EditorTest, MenuBarFollowsTheTable)
             continue;
         QAction *a = editor->Action(e.number);
         ASSERT_NE(a, nullptr) << e.number;
-        EXPECT_EQ(a->text(), QString::fromUtf8(e.text).replace("&", "&&").replace('~', '&')) << e.number;
+        // The key of the set in force follows a tab.
+        EXPECT_EQ(a->text().section(QLatin1Char('\t'), 0, 0), QString::fromUtf8(e.text).replace("&", "&&").replace('~', '&'))
+            << e.number;
         EXPECT_EQ(a->data().toInt(), e.number);
     }
     EXPECT_EQ(MenuTexts(100),
@@ -59,9 +61,9 @@ TEST_F(EditorTest, DateTimeItemsAreNumberedWithASeparatorAfterTheNinth)
     ASSERT_EQ(texts.size(), 13);
     EXPECT_TRUE(texts[0].startsWith("&1 - "));
     EXPECT_EQ(texts[9], "-");
-    EXPECT_TRUE(texts[12].startsWith("&12 - "));
+    EXPECT_TRUE(texts[12].startsWith("&C - ")); // after 1-9, letters: each item a mnemonic of its own
     EXPECT_EQ(editor->Action(436)->text(), texts[12]);
-    EXPECT_TRUE(texts[11].contains(QRegularExpression("&11 - \\d\\d.\\d\\d [ap]m")));
+    EXPECT_TRUE(texts[11].contains(QRegularExpression("&B - \\d\\d.\\d\\d [ap]m")));
 }
 
 TEST_F(EditorTest, RecentFilesSitBetweenTwoSeparatorsAndSurviveARestart)
