@@ -5,7 +5,7 @@
 //   xvfb-run -a bench_edit [--rounds N] [--only copy,paste,save,replace,rewrap,type,open]
 //
 // Needs an X display: the paste is another program reading the clipboard over X.
-#include "../BenchSupport.h"
+#include "Measure.h"
 #include "app/Editor.h"
 #include "document/Document.h"
 #include "edit/FormatForm.h"
@@ -42,26 +42,6 @@ constexpr int kCopy = 203;
 constexpr int kFind = 208;
 constexpr int kSelectAll = 210;
 constexpr int kParagraph = 502;
-
-void Print(const std::vector<Series> &rows)
-{
-    for (const Series &s : rows) {
-        std::printf("  %-52s median %8.1f ms  spread %8.1f-%-8.1f runs:", s.name.c_str(), Median(s.ms),
-                    *std::min_element(s.ms.begin(), s.ms.end()), *std::max_element(s.ms.begin(), s.ms.end()));
-        for (double m : s.ms)
-            std::printf(" %.1f", m);
-        std::printf("\n");
-    }
-    std::fflush(stdout);
-}
-
-double Time(const std::function<void()> &f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return static_cast<double>(t.nsecsElapsed()) / 1e6;
-}
 
 // Answers the next modal dialog that opens.
 template <class D> void WhenOpen(std::function<void(D &)> act)
