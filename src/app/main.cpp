@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QIcon>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
 #include <cstdio>
@@ -59,8 +58,8 @@ class FirstPaintReporter final : public QObject
             return false;
         if (!waitForText_)
             return w->isWindow();
-        auto *edit = qobject_cast<QPlainTextEdit *>(w->parentWidget());
-        return edit && edit->viewport() == w && !edit->document()->isEmpty();
+        auto *edit = qobject_cast<MleWindow *>(w->parentWidget());
+        return edit && edit->viewport() == w && edit->GetNumChars() > 0;
     }
 
     QElapsedTimer clock_;

@@ -2,28 +2,28 @@
 
 #include "edit/MleWindow.h"
 
-#include <QTextDocument>
-
 EditFeed::EditFeed(MleWindow *mle, Edit edit, Modified modified, QObject *parent)
     : QObject(parent), mle_(mle), edit_(std::move(edit))
 {
-    connect(mle->document(), &QTextDocument::contentsChange, this, &EditFeed::OnContentsChange);
-    connect(mle->document(), &QTextDocument::modificationChanged, this,
-            [modified = std::move(modified)](bool changed) { modified(changed); });
+    listener_ = mle->AddChangeListener([this](const kiv::TextChange &change) { OnChange(change); });
+    connect(mle, &MleWindow::modificationChanged, this, [modified = std::move(modified)](bool changed) {
+        modified(changed);
+    });
 }
 
-void EditFeed::OnContentsChange(int position, int removed, int added)
+EditFeed::~EditFeed()
+{
+    if (mle_)
+        mle_->RemoveChangeListener(listener_);
+}
+
+void EditFeed::OnChange(const kiv::TextChange &change)
 {
     // The text coming in from a file is no edit.
     if (mle_->IsLoading())
         return;
-    // The document counts its closing block end, which the text does not have, in both numbers.
-    const int end = mle_->GetNumChars();
-    if (position + added > end) {
-        const int over = position + added - end;
-        added -= over;
-        removed = std::max(0, removed - over);
-    }
-    int at = position;
-    edit_(position, removed, added > 0 ? mle_->Export(at, added, MleWindow::Format::Lf) : QString());
+    int at = static_cast<int>(change.position);
+    const int added = static_cast<int>(change.inserted);
+    edit_(at, static_cast<int>(change.removed),
+          added > 0 ? mle_->Export(at, added, MleWindow::Format::Lf) : QString());
 }

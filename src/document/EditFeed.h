@@ -2,7 +2,10 @@
 // The one place that hears the edit control change: each edit comes out as (position, removed
 // length, inserted text with its real characters and '\n' line ends), and the changed state as it
 // turns. Only this class knows where the control announces its changes.
+#include "edit/TextChange.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -17,10 +20,12 @@ class EditFeed final : public QObject
     using Modified = std::function<void(bool modified)>;
 
     EditFeed(MleWindow *mle, Edit edit, Modified modified, QObject *parent);
+    ~EditFeed() override;
 
   private:
-    void OnContentsChange(int position, int removed, int added);
+    void OnChange(const kiv::TextChange &change);
 
-    MleWindow *mle_;
+    QPointer<MleWindow> mle_;
     Edit edit_;
+    int listener_ = 0;
 };

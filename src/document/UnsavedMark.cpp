@@ -4,7 +4,7 @@
 
 UnsavedMark::UnsavedMark(QWidget &window, MleWindow &mle) : QObject(&window), window_(window), mle_(mle)
 {
-    connect(&mle_, &QPlainTextEdit::modificationChanged, this, &UnsavedMark::Show);
+    connect(&mle_, &MleWindow::modificationChanged, this, &UnsavedMark::Show);
 }
 
 void UnsavedMark::SetCaption(const QString &caption)

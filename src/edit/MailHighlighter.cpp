@@ -3,10 +3,7 @@
 #include "edit/MailColors.h"
 #include "edit/MleWindow.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QEvent>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -17,40 +14,16 @@ namespace
 
 kiv::MailLineFormat::Options options;
 kiv::MisspellingFinder *finder = nullptr;
-// Bumped whenever every block must be drawn anew: options or dictionaries changed.
+// Bumped whenever every line must be drawn anew: options or dictionaries changed.
 unsigned generation = 1;
 std::vector<MailHighlighter *> instances;
 
 // A bigger change than this (a paste, a replace-all) is not typing: its words are checked as soon
 // as they are shown.
-constexpr int kTypedBlockLimit = 64;
-
-// What a block's formats were made from; when nothing of it changed they are still right.
-struct FormatKey {
-    int revision = -1;
-    int before = -1;
-    unsigned generation = 0;
-    unsigned colorsGeneration = 0;
-    bool spelled = false;
-    bool operator==(const FormatKey &) const = default;
-};
-
-class MailBlockData final : public QTextBlockUserData
-{
-  public:
-    FormatKey key;
-    unsigned typedInBurst = 0; // the typing burst that last changed the block
-};
-
-MailBlockData *DataOf(QTextBlock &block)
-{
-    auto *data = static_cast<MailBlockData *>(block.userData());
-    if (!data) {
-        data = new MailBlockData;
-        block.setUserData(data);
-    }
-    return data;
-}
+constexpr int kTypedLineLimit = 64;
+// Lines this far off screen forget what their formats were made from; they are checked again
+// when they come into view.
+constexpr int kFormattedMargin = 256;
 
 std::u16string_view View(const QString &text)
 {
@@ -92,16 +65,20 @@ QTextCharFormat FormatOf(kiv::MailSpanKind kind, const kiv::MailColors &colors)
 MailHighlighter::MailHighlighter(MleWindow &mle) : QObject(&mle), mle_(mle)
 {
     instances.push_back(this);
+    lineCount_ = mle_.GetNumLines();
     spellingDelay_.setSingleShot(true);
     spellingDelay_.setInterval(kSpellingDelayMs);
     connect(&spellingDelay_, &QTimer::timeout, this, [this] { mle_.viewport()->update(); });
-    connect(mle_.document(), &QTextDocument::contentsChange, this, &MailHighlighter::OnContentsChange);
+    listener_ = mle_.AddChangeListener([this](const kiv::TextChange &change) { OnChange(change); });
     mle_.viewport()->installEventFilter(this);
+    mle_.SetFormatProvider(this);
 }
 
 MailHighlighter::~MailHighlighter()
 {
     instances.erase(std::remove(instances.begin(), instances.end(), this), instances.end());
+    mle_.SetFormatProvider(nullptr);
+    mle_.RemoveChangeListener(listener_);
 }
 
 void MailHighlighter::SetOptions(kiv::MailLineFormat::Options chosen)
@@ -140,60 +117,81 @@ bool MailHighlighter::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void MailHighlighter::OnContentsChange(int position, int /*removed*/, int added)
+void MailHighlighter::OnChange(const kiv::TextChange &change)
 {
-    if (highlighting_)
-        return;
-    QTextDocument *doc = mle_.document();
-    QTextBlock block = doc->findBlock(position);
-    if (!block.isValid())
-        block = doc->lastBlock();
-    statesValidBelow_ = std::min(statesValidBelow_, block.blockNumber());
-    // Typing (not a file coming in, which has no undo): its words wait until it pauses.
-    if (!doc->isUndoRedoEnabled() || mle_.IsLoading())
+    const kiv::TextBuffer &buffer = mle_.Store().Buffer();
+    const int lines = mle_.GetNumLines();
+    const int delta = lines - lineCount_;
+    lineCount_ = lines;
+    const int first = static_cast<int>(buffer.LineOfPosition(change.position));
+    const int lastNew = static_cast<int>(buffer.LineOfPosition(change.position + change.inserted));
+    const int lastOld = lastNew - delta;
+    statesValidBelow_ = std::min(statesValidBelow_, first);
+
+    // The changed lines forget their formats' making; the lines after them move along.
+    std::map<int, FormatKey> kept;
+    for (auto it = formatted_.begin(); it != formatted_.end(); ++it) {
+        if (it->first < first)
+            kept.insert(*it);
+        else if (it->first > lastOld)
+            kept.emplace_hint(kept.end(), it->first + delta, it->second);
+    }
+    // The control asks again for the formats of the lines changed, with what holds then; a long line
+    // keeps where it wraps, which a forced new layout would throw away.
+    if (lastNew - first <= kTypedLineLimit)
+        for (int line = first; line <= lastNew; ++line)
+            kept[line] = FormatKey{};
+    formatted_.swap(kept);
+
+    // Typing (not a text coming in): its words wait until it pauses.
+    if (mle_.IsLoading())
         return;
     if (!spellingDelay_.isActive())
-        ++typingBurst_;
+        typedFirst_ = typedLast_ = -1;
+    else if (typedLast_ > lastOld)
+        typedLast_ += delta;
     spellingDelay_.start();
-    const QTextBlock end = doc->findBlock(position + added);
-    if (end.isValid() && end.blockNumber() - block.blockNumber() > kTypedBlockLimit)
+    if (lastNew - first > kTypedLineLimit)
         return;
-    for (QTextBlock b = block; b.isValid(); b = b.next()) {
-        DataOf(b)->typedInBurst = typingBurst_;
-        if (b == end)
-            break;
-    }
+    typedFirst_ = typedFirst_ < 0 ? first : std::min(typedFirst_, first);
+    typedLast_ = std::max(typedLast_, lastNew);
 }
 
-kiv::MailState MailHighlighter::StateBefore(const QTextBlock &block)
+bool MailHighlighter::Typed(int line) const
 {
-    const int number = block.blockNumber();
-    if (number == 0)
+    return spellingDelay_.isActive() && typedFirst_ >= 0 && line >= typedFirst_ && line <= typedLast_;
+}
+
+kiv::MailState MailHighlighter::StateBefore(int line) const
+{
+    if (line <= 0)
         return kiv::MailState::Start;
-    if (number <= statesValidBelow_) {
-        const int stored = block.previous().userState();
-        if (stored >= 0)
-            return static_cast<kiv::MailState>(stored);
-        statesValidBelow_ = 0; // a text replaced without notice: work it out afresh
-    }
+    if (line <= statesValidBelow_)
+        return statesAfter_[static_cast<std::size_t>(line - 1)];
     // The first lines not yet known, up to this one; most are passed over by their length alone.
-    QTextBlock b = mle_.document()->findBlockByNumber(statesValidBelow_);
+    const kiv::TextBuffer &buffer = mle_.Store().Buffer();
+    if (statesAfter_.size() < static_cast<std::size_t>(line))
+        statesAfter_.resize(static_cast<std::size_t>(line));
     auto state = statesValidBelow_ == 0 ? kiv::MailState::Start
-                                        : static_cast<kiv::MailState>(b.previous().userState());
-    for (; b.isValid() && b.blockNumber() < number; b = b.next()) {
-        if (kiv::MailLineFormat::MayChangeState(state, static_cast<std::size_t>(b.length() - 1)))
-            state = kiv::MailLineFormat::StateAfter(View(b.text()), state);
-        b.setUserState(static_cast<int>(state));
-        ++statesValidBelow_;
+                                        : statesAfter_[static_cast<std::size_t>(statesValidBelow_ - 1)];
+    for (int n = statesValidBelow_; n < line; ++n) {
+        const std::size_t start = buffer.LineStart(static_cast<std::size_t>(n));
+        const std::size_t end = buffer.LineEnd(static_cast<std::size_t>(n));
+        if (kiv::MailLineFormat::MayChangeState(state, end - start))
+            state = kiv::MailLineFormat::StateAfter(buffer.Text(start, end), state);
+        statesAfter_[static_cast<std::size_t>(n)] = state;
     }
+    statesValidBelow_ = line;
     return state;
 }
 
-void MailHighlighter::HighlightVisible()
+MailHighlighter::FormatKey MailHighlighter::KeyFor(int line) const
 {
-    if (highlighting_)
-        return;
-    highlighting_ = true;
+    return {StateBefore(line), generation, colorsGeneration_, options.markMisspellings && finder && !Typed(line)};
+}
+
+void MailHighlighter::UpdateColors()
+{
     const QPalette palette = mle_.palette();
     const uint32_t text = Rgb(palette.color(QPalette::Text));
     const uint32_t background = Rgb(palette.color(QPalette::Base));
@@ -203,45 +201,44 @@ void MailHighlighter::HighlightVisible()
         colors_ = kiv::ChooseMailColors(text, background);
         ++colorsGeneration_;
     }
-
-    const QRect view = mle_.viewport()->rect();
-    QTextBlock block = mle_.cursorForPosition(view.topLeft()).block();
-    QTextBlock last = mle_.cursorForPosition(view.bottomRight()).block();
-    if (last.next().isValid())
-        last = last.next(); // a line cut by the bottom edge
-    kiv::MailState state = StateBefore(block);
-    for (; block.isValid(); block = block.next()) {
-        state = FormatBlock(block, state);
-        if (block.blockNumber() == statesValidBelow_)
-            ++statesValidBelow_;
-        if (block == last)
-            break;
-    }
-    highlighting_ = false;
 }
 
-kiv::MailState MailHighlighter::FormatBlock(QTextBlock &block, kiv::MailState before)
+QList<QTextLayout::FormatRange> MailHighlighter::FormatsForLine(int line, const QString &text) const
 {
-    MailBlockData *data = DataOf(block);
-    const bool typing = spellingDelay_.isActive() && data->typedInBurst == typingBurst_;
-    FormatKey key{block.revision(), static_cast<int>(before), generation, colorsGeneration_,
-                  options.markMisspellings && finder && !typing};
-    if (data->key == key && block.userState() >= 0)
-        return static_cast<kiv::MailState>(block.userState());
-
+    const_cast<MailHighlighter *>(this)->UpdateColors();
+    const FormatKey key = KeyFor(line);
     kiv::MailLineFormat::Options now = options;
     now.markMisspellings = key.spelled;
-    const kiv::MailLine line = kiv::MailLineFormat(now, finder).Format(View(block.text()), before);
+    const kiv::MailLine formatted = kiv::MailLineFormat(now, finder).Format(View(text), key.before);
+    formatted_[line] = key;
+    if (line == statesValidBelow_) {
+        if (statesAfter_.size() <= static_cast<std::size_t>(line))
+            statesAfter_.resize(static_cast<std::size_t>(line) + 1);
+        statesAfter_[static_cast<std::size_t>(line)] = formatted.after;
+        ++statesValidBelow_;
+    }
     QList<QTextLayout::FormatRange> ranges;
-    for (const kiv::MailSpan &span : line.spans)
+    for (const kiv::MailSpan &span : formatted.spans)
         ranges.append(
             {static_cast<int>(span.offset), static_cast<int>(span.length), FormatOf(span.kind, colors_)});
-    QTextLayout *layout = block.layout();
-    if (layout->formats() != ranges) {
-        layout->setFormats(ranges);
-        mle_.document()->markContentsDirty(block.position(), block.length());
+    return ranges;
+}
+
+void MailHighlighter::HighlightVisible()
+{
+    UpdateColors();
+    const int top = mle_.FirstVisible().first;
+    const int last = mle_.LastVisibleLine();
+    // What lies far off screen is looked at again when it comes into view.
+    formatted_.erase(formatted_.begin(), formatted_.lower_bound(top - kFormattedMargin));
+    formatted_.erase(formatted_.upper_bound(last + kFormattedMargin), formatted_.end());
+    for (int line = top; line <= last; ++line) {
+        const auto it = formatted_.find(line);
+        if (it != formatted_.end() && it->second.generation == 0)
+            continue; // asked again when it is laid out
+        if (it == formatted_.end() || !(it->second == KeyFor(line))) {
+            formatted_.erase(line);
+            mle_.FormatsChanged(line);
+        }
     }
-    block.setUserState(static_cast<int>(line.after));
-    data->key = key;
-    return line.after;
 }

@@ -1,20 +1,25 @@
 #pragma once
 // The mail view of an edit control: quote levels in colour and misspelled words underlined, drawn
-// from MailLineFormat. Only what is on screen is looked at: before the control paints, the blocks
-// in view get their formats, and the state carried from line to line is worked out up to the first
-// of them (passing over lines that cannot change it without reading them). The formats are the
-// layout's own, never part of the text, so saving, printing and the clipboard see none of them.
+// from MailLineFormat. The control asks for a line's formats only when it lays the line out, which
+// it does for the lines on screen; the state carried from line to line is worked out up to the
+// first of them (passing over lines that cannot change it without reading them). The formats are
+// the layout's own, never part of the text, so saving, printing and the clipboard see none of them.
 // Misspellings in what is typed are marked once typing has paused.
+#include "edit/LineFormatProvider.h"
 #include "edit/MailColors.h"
 #include "edit/MailLineFormat.h"
+#include "edit/TextChange.h"
 
 #include <QObject>
 #include <QTimer>
 
-class MleWindow;
-class QTextBlock;
+#include <cstdint>
+#include <map>
+#include <vector>
 
-class MailHighlighter final : public QObject
+class MleWindow;
+
+class MailHighlighter final : public QObject, public LineFormatProvider
 {
     Q_OBJECT
   public:
@@ -33,27 +38,46 @@ class MailHighlighter final : public QObject
     // Draws every control again: the options, the colours or the dictionaries changed.
     static void RefreshAll();
 
-    // Gives the blocks in view their formats now (the control does it before it paints).
+    // Lays the lines in view out again whose formats are no longer right (the control does it
+    // before it paints).
     void HighlightVisible();
     // The highlighter of a control, or null.
     static MailHighlighter *Of(const MleWindow &mle);
+
+    QList<QTextLayout::FormatRange> FormatsForLine(int line, const QString &text) const override;
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
-    void OnContentsChange(int position, int removed, int added);
-    kiv::MailState StateBefore(const QTextBlock &block);
-    // Gives one block its formats unless they are still right; answers the state after it.
-    kiv::MailState FormatBlock(QTextBlock &block, kiv::MailState before);
+    // What a line's formats were made from; when nothing of it changed they are still right.
+    // Generation 0: the line changed and its formats are asked for again when it is laid out.
+    struct FormatKey {
+        kiv::MailState before = kiv::MailState::Start;
+        unsigned generation = 0;
+        unsigned colorsGeneration = 0;
+        bool spelled = false;
+        bool operator==(const FormatKey &) const = default;
+    };
+
+    void OnChange(const kiv::TextChange &change);
+    kiv::MailState StateBefore(int line) const;
+    FormatKey KeyFor(int line) const;
+    bool Typed(int line) const;
+    void UpdateColors();
 
     MleWindow &mle_;
-    // Blocks below this number carry their state after them as their user state.
-    int statesValidBelow_ = 0;
-    // Runs while typing goes on; the blocks typed in since it started wait for it to be checked.
+    int listener_ = 0;
+    int lineCount_ = 1;
+    // The state after each line, known for the lines below statesValidBelow_.
+    mutable std::vector<kiv::MailState> statesAfter_;
+    mutable int statesValidBelow_ = 0;
+    // The lines laid out with formats, and what the formats were made from.
+    mutable std::map<int, FormatKey> formatted_;
+    // Runs while typing goes on; the lines typed in since it started wait for it to be checked.
     QTimer spellingDelay_;
-    unsigned typingBurst_ = 0;
-    bool highlighting_ = false;
+    int typedFirst_ = -1;
+    int typedLast_ = -1;
     kiv::MailColors colors_;
     uint32_t colorsText_ = 0;
     uint32_t colorsBackground_ = 0;

@@ -18,7 +18,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QTextCursor>
 #include <ctime>
 
 namespace
@@ -134,8 +133,7 @@ bool TextCommands::PasteQuoted(MleWindow &mle, const QString &prefix, int width)
         return false;
     mle.DisableUpdate();
     // The paste and its quoting are one step for Undo.
-    QTextCursor step(mle.document());
-    step.beginEditBlock();
+    mle.BeginUndoStep();
     // The paste replaces the selection, so the pasted text begins at the selection's smaller end.
     const int start = mle.GetSelection().first;
     const bool atLineStart = start == mle.CharFromLine(mle.LineFromChar(start));
@@ -151,7 +149,7 @@ bool TextCommands::PasteQuoted(MleWindow &mle, const QString &prefix, int width)
             quoted.append(u"\r\n");
         ReplaceRange(mle, start, end, ToQString(quoted));
     }
-    step.endEditBlock();
+    mle.EndUndoStep();
     mle.EnableUpdate();
     return pasted;
 }

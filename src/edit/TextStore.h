@@ -69,6 +69,8 @@ class TextStore
     bool GetModified() const { return modified_; }
     // Edits between them are one step of the history.
     void BeginStep() { history_.BeginStep(); }
+    // Edits up to the matching EndStep join the last step of the history.
+    void ContinueStep() { history_.ContinueStep(); }
     void EndStep() { history_.EndStep(); }
 
     // The length of the match, 0 when none; see the edit control's Search.

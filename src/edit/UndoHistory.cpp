@@ -11,6 +11,12 @@ void UndoHistory::BeginStep()
         stepOpen_ = false;
 }
 
+void UndoHistory::ContinueStep()
+{
+    if (depth_++ == 0)
+        stepOpen_ = !steps_.empty();
+}
+
 void UndoHistory::EndStep()
 {
     if (depth_ > 0)

@@ -22,6 +22,8 @@ class UndoHistory
 
     // Edits recorded between BeginStep and the matching EndStep form one step; steps nest.
     void BeginStep();
+    // The same, but the edits join the last step instead of opening one of their own.
+    void ContinueStep();
     void EndStep();
     // One edit that was made: at position, `removed` gave way to `inserted` characters.
     void Record(size_t position, std::u16string_view removed, size_t inserted, Join join = Join::None);

@@ -15,8 +15,6 @@
 #include "ui/Workspace.h"
 
 #include <QPointer>
-#include <QTextBlock>
-#include <QTextCursor>
 
 namespace
 {
@@ -29,31 +27,25 @@ class MleSpellText final : public kiv::SpellText
   public:
     explicit MleSpellText(MleWindow &mle) : mle_(&mle) {}
 
-    int LineCount() const override { return mle_ ? mle_->document()->blockCount() : 0; }
+    int LineCount() const override { return mle_ ? mle_->GetNumLines() : 0; }
 
     std::u16string Line(int n) const override
     {
-        if (!mle_)
+        QString line;
+        if (!mle_ || !mle_->LineText(line, n))
             return {};
-        return mle_->document()->findBlockByNumber(n).text().toStdU16String();
+        return line.toStdU16String();
     }
 
     void ReplaceInLine(int n, int from, int to, std::u16string_view text) override
     {
         if (!mle_ || mle_->GetReadOnly())
             return;
-        const QTextBlock block = mle_->document()->findBlockByNumber(n);
-        if (!block.isValid())
+        const int start = mle_->CharFromLine(n);
+        if (start < 0)
             return;
-        QTextCursor edit(block);
-        edit.setPosition(block.position() + from);
-        edit.setPosition(block.position() + to, QTextCursor::KeepAnchor);
-        if (edited_)
-            edit.joinPreviousEditBlock();
-        else
-            edit.beginEditBlock();
-        edit.insertText(mle_->Held(ToQString(text)));
-        edit.endEditBlock();
+        mle_->ReplaceText(start + from, start + to, ToQString(text),
+                          edited_ ? MleWindow::Step::JoinPrevious : MleWindow::Step::New);
         edited_ = true;
     }
 
@@ -79,8 +71,8 @@ bool SpellCheck::CheckSpelling(Workspace &workspace, int command)
     mle->setFocus();
 
     // Positions, not a cursor: a cursor would move with the corrections.
-    const int savedAnchor = mle->textCursor().anchor();
-    const int savedPosition = mle->textCursor().position();
+    const int savedAnchor = mle->GetAnchor();
+    const int savedPosition = mle->GetCursorPosition();
     const auto [first, last] = mle->GetSelection();
     const kiv::SpellRange range =
         kiv::RangeFor(static_cast<kiv::SpellMode>(command), LineColumnOf(*mle, mle->GetCursorPosition()),
@@ -104,7 +96,6 @@ bool SpellCheck::CheckSpelling(Workspace &workspace, int command)
         // The word stands selected behind the form.
         const int at = mle->CharFromLine(place.line) + place.column;
         mle->SetSelection(at, at + place.length);
-        mle->ensureCursorVisible();
         return PickWordForm::Ask(&workspace.Window(), QString::fromStdU16String(std::u16string(word)),
                                  suggestions);
     };

@@ -13,22 +13,18 @@
 #include "ui/Workspace.h"
 
 #include <QPointer>
-#include <QTextBlock>
-#include <QTextCursor>
 
 namespace
 {
 
-// The line of `block` replaced by `line`, as one step for Undo.
-void ReplaceLine(MleWindow &mle, const QTextBlock &block, const std::u16string &line)
+// Line n replaced by `line`, as one step for Undo.
+void ReplaceLine(MleWindow &mle, int n, const std::u16string &line)
 {
+    const int start = mle.CharFromLine(n);
+    if (start < 0)
+        return;
     mle.DisableUpdate();
-    QTextCursor c(mle.document());
-    c.beginEditBlock();
-    c.setPosition(block.position());
-    c.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
-    c.insertText(ToQString(line));
-    c.endEditBlock();
+    mle.ReplaceText(start, start + mle.GetLineLength(start) - 1, ToQString(line));
     mle.EnableUpdate();
 }
 
@@ -47,11 +43,14 @@ bool SynonymLookup::LookUpSynonyms(Workspace &workspace)
     MleWindow &mle = *doc->Mle();
     StatusBar *status = workspace.StatusBarWidget();
     // Restored as they are now, not as an edit of the line would move them.
-    const int savedAnchor = mle.textCursor().anchor();
-    const int savedPosition = mle.textCursor().position();
-    const QTextBlock block = mle.textCursor().block();
-    const std::u16string line = block.text().toStdU16String();
-    const auto word = kiv::FindWordAtCursor(line, static_cast<std::size_t>(savedPosition - block.position()));
+    const int savedAnchor = mle.GetAnchor();
+    const int savedPosition = mle.GetCursorPosition();
+    const int lineNumber = mle.LineFromChar(savedPosition);
+    QString lineText;
+    mle.LineText(lineText, lineNumber);
+    const std::u16string line = lineText.toStdU16String();
+    const auto word =
+        kiv::FindWordAtCursor(line, static_cast<std::size_t>(savedPosition - mle.CharFromLine(lineNumber)));
 
     bool found = false;
     std::u16string searchWord;
@@ -79,9 +78,8 @@ bool SynonymLookup::LookUpSynonyms(Workspace &workspace)
                              action == kiv::SynonymAction::Append;
         // A text opened for viewing only is never changed; the form still served to browse.
         if (changes && !mle.GetReadOnly())
-            ReplaceLine(mle, block,
-                        kiv::ChangeLine(line, *word, action,
-                                        kiv::CaseLike(*word, mle.Held(form.Replacement()).toStdU16String())));
+            ReplaceLine(mle, lineNumber,
+                        kiv::ChangeLine(line, *word, action, kiv::CaseLike(*word, form.Replacement().toStdU16String())));
     }
     status->ShowMessage({});
     mle.SetSelection(savedAnchor, savedPosition);

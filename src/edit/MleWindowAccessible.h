@@ -3,13 +3,13 @@
 // its caret and selection, read through QAccessibleTextInterface a piece at a time.
 #include <QAccessibleWidget>
 
-class TextView;
+class MleWindow;
 
-class TextViewAccessible : public QAccessibleWidget, public QAccessibleTextInterface
+class MleWindowAccessible : public QAccessibleWidget, public QAccessibleTextInterface
 {
   public:
-    explicit TextViewAccessible(TextView *view);
-    // Installed once; answers for every TextView.
+    explicit MleWindowAccessible(MleWindow *view);
+    // Installed once; answers for every MleWindow.
     static QAccessibleInterface *Factory(const QString &className, QObject *object);
 
     void *interface_cast(QAccessible::InterfaceType t) override;
@@ -33,5 +33,5 @@ class TextViewAccessible : public QAccessibleWidget, public QAccessibleTextInter
     QString attributes(int offset, int *startOffset, int *endOffset) const override;
 
   private:
-    TextView *View() const;
+    MleWindow *View() const;
 };

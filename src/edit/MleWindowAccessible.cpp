@@ -1,6 +1,6 @@
-#include "edit/TextViewAccessible.h"
+#include "edit/MleWindowAccessible.h"
 
-#include "edit/TextView.h"
+#include "edit/MleWindow.h"
 
 #include <QFontMetrics>
 #include <QTextBoundaryFinder>
@@ -11,28 +11,28 @@ namespace
 constexpr int kWholeTextLimit = 1 << 20;
 } // namespace
 
-TextViewAccessible::TextViewAccessible(TextView *view) : QAccessibleWidget(view, QAccessible::EditableText) {}
+MleWindowAccessible::MleWindowAccessible(MleWindow *view) : QAccessibleWidget(view, QAccessible::EditableText) {}
 
-QAccessibleInterface *TextViewAccessible::Factory(const QString &className, QObject *object)
+QAccessibleInterface *MleWindowAccessible::Factory(const QString &className, QObject *object)
 {
-    if (className == QLatin1String("TextView") && object && object->isWidgetType())
-        return new TextViewAccessible(static_cast<TextView *>(object));
+    if (className == QLatin1String("MleWindow") && object && object->isWidgetType())
+        return new MleWindowAccessible(static_cast<MleWindow *>(object));
     return nullptr;
 }
 
-TextView *TextViewAccessible::View() const
+MleWindow *MleWindowAccessible::View() const
 {
-    return static_cast<TextView *>(widget());
+    return static_cast<MleWindow *>(widget());
 }
 
-void *TextViewAccessible::interface_cast(QAccessible::InterfaceType t)
+void *MleWindowAccessible::interface_cast(QAccessible::InterfaceType t)
 {
     if (t == QAccessible::TextInterface)
         return static_cast<QAccessibleTextInterface *>(this);
     return QAccessibleWidget::interface_cast(t);
 }
 
-QAccessible::State TextViewAccessible::state() const
+QAccessible::State MleWindowAccessible::state() const
 {
     QAccessible::State s = QAccessibleWidget::state();
     s.multiLine = true;
@@ -42,7 +42,7 @@ QAccessible::State TextViewAccessible::state() const
     return s;
 }
 
-QString TextViewAccessible::text(QAccessible::Text t) const
+QString MleWindowAccessible::text(QAccessible::Text t) const
 {
     if (t != QAccessible::Value)
         return QAccessibleWidget::text(t);
@@ -53,7 +53,7 @@ QString TextViewAccessible::text(QAccessible::Text t) const
     return line;
 }
 
-void TextViewAccessible::selection(int selectionIndex, int *startOffset, int *endOffset) const
+void MleWindowAccessible::selection(int selectionIndex, int *startOffset, int *endOffset) const
 {
     const auto [first, last] = View()->GetSelection();
     if (selectionIndex != 0 || first == last) {
@@ -64,46 +64,46 @@ void TextViewAccessible::selection(int selectionIndex, int *startOffset, int *en
     *endOffset = last;
 }
 
-int TextViewAccessible::selectionCount() const
+int MleWindowAccessible::selectionCount() const
 {
     const auto [first, last] = View()->GetSelection();
     return first == last ? 0 : 1;
 }
 
-void TextViewAccessible::addSelection(int startOffset, int endOffset)
+void MleWindowAccessible::addSelection(int startOffset, int endOffset)
 {
     setSelection(0, startOffset, endOffset);
 }
 
-void TextViewAccessible::removeSelection(int selectionIndex)
+void MleWindowAccessible::removeSelection(int selectionIndex)
 {
     if (selectionIndex == 0)
         View()->SetCursorPosition(View()->GetCursorPosition());
 }
 
-void TextViewAccessible::setSelection(int selectionIndex, int startOffset, int endOffset)
+void MleWindowAccessible::setSelection(int selectionIndex, int startOffset, int endOffset)
 {
     if (selectionIndex == 0)
         View()->SetSelection(startOffset, endOffset);
 }
 
-int TextViewAccessible::cursorPosition() const
+int MleWindowAccessible::cursorPosition() const
 {
     return View()->GetCursorPosition();
 }
 
-void TextViewAccessible::setCursorPosition(int position)
+void MleWindowAccessible::setCursorPosition(int position)
 {
     View()->SetCursorPosition(position);
 }
 
-QString TextViewAccessible::text(int startOffset, int endOffset) const
+QString MleWindowAccessible::text(int startOffset, int endOffset) const
 {
     int p = std::max(startOffset, 0);
-    return View()->Export(p, std::max(0, endOffset - p), TextView::Format::Lf);
+    return View()->Export(p, std::max(0, endOffset - p), MleWindow::Format::Lf);
 }
 
-QString TextViewAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+QString MleWindowAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                          int *startOffset, int *endOffset) const
 {
     if (boundaryType == QAccessible::LineBoundary || boundaryType == QAccessible::ParagraphBoundary ||
@@ -138,12 +138,12 @@ QString TextViewAccessible::textAtOffset(int offset, QAccessible::TextBoundaryTy
     return lineText.mid(start, end - start);
 }
 
-int TextViewAccessible::characterCount() const
+int MleWindowAccessible::characterCount() const
 {
     return View()->GetNumChars();
 }
 
-QRect TextViewAccessible::characterRect(int offset) const
+QRect MleWindowAccessible::characterRect(int offset) const
 {
     const QPoint at = View()->PointOf(offset);
     const QFontMetrics metrics(View()->font());
@@ -151,17 +151,17 @@ QRect TextViewAccessible::characterRect(int offset) const
     return QRect(View()->viewport()->mapToGlobal(local.topLeft()), local.size());
 }
 
-int TextViewAccessible::offsetAtPoint(const QPoint &point) const
+int MleWindowAccessible::offsetAtPoint(const QPoint &point) const
 {
     return View()->PositionAt(View()->viewport()->mapFromGlobal(point));
 }
 
-void TextViewAccessible::scrollToSubstring(int startIndex, int endIndex)
+void MleWindowAccessible::scrollToSubstring(int startIndex, int endIndex)
 {
     View()->SetSelection(endIndex, startIndex);
 }
 
-QString TextViewAccessible::attributes(int offset, int *startOffset, int *endOffset) const
+QString MleWindowAccessible::attributes(int offset, int *startOffset, int *endOffset) const
 {
     *startOffset = *endOffset = offset;
     return {};
