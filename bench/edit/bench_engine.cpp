@@ -1,14 +1,14 @@
-// The edit control on the text engine of our own (TextView) beside the one on QPlainTextEdit
-// (MleWindow), each in a bare window of the same size, at the sizes where a QTextDocument slows
+// The edit control on the text engine of our own (MleWindow) beside a QPlainTextEdit doing the same
+// work (PlainTextPeer), each in a bare window of the same size, at the sizes where a QTextDocument slows
 // down. Each round runs ours and then the peer's, so a busy moment on a shared machine falls on
 // both; every run is printed, then the median and the spread.
 //
 //   xvfb-run -a bench_engine [--rounds N] [--only open,key,replace,rewrap,width,scroll,type,idle,save]
 #include "Measure.h"
 #include "edit/JoinLines.h"
+#include "PlainTextPeer.h"
 #include "edit/MleWindow.h"
 #include "edit/ParagraphFormat.h"
-#include "edit/TextView.h"
 
 #include <QApplication>
 #include <QSaveFile>
@@ -108,12 +108,12 @@ class Runner
         };
         for (int round = 0; round < rounds_; ++round) {
             {
-                Window<TextView> ours;
+                Window<MleWindow> ours;
                 keep("ours", measure(ours));
             }
             malloc_trim(0);
             {
-                Window<MleWindow> peer;
+                Window<PlainTextPeer> peer;
                 keep("QPlainTextEdit", measure(peer));
             }
             malloc_trim(0);

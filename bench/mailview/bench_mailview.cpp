@@ -1,9 +1,7 @@
 // The mail view (quote colours and misspelling marks) on a big mail, on and off, in the real main
 // window: opening a 50 MB file until its first screen is painted and until the whole text is in,
 // a key typed in the middle of it until it is painted, and the repaint once typing has paused and
-// the typed words are checked. A third variant attaches Qt's QSyntaxHighlighter (drawing nothing)
-// to show what it would cost: it is handed every line that comes in. Each round runs the
-// variants, the order rotating, so a busy moment on a shared machine falls on all; every run is
+// the typed words are checked. Each round runs the variants, the order rotating, so a busy moment on a shared machine falls on all; every run is
 // printed, then the median and the spread.
 //
 //   xvfb-run -a bench_mailview [--rounds N] [--mb N]
@@ -18,7 +16,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QScrollBar>
-#include <QSyntaxHighlighter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -62,24 +59,10 @@ using bench::Print;
 using bench::Series;
 using bench::Time;
 
-// What Qt's own QSyntaxHighlighter would cost at open, for comparison: one that draws nothing,
-// counting the lines it is handed.
-class CountingHighlighter final : public QSyntaxHighlighter
-{
-  public:
-    using QSyntaxHighlighter::QSyntaxHighlighter;
-    long long lines = 0;
-
-  protected:
-    void highlightBlock(const QString &) override { ++lines; }
-};
-
 struct Variant {
     const char *name;
     bool on;
-    bool qtHighlighter;
     Series shown, loaded, key, checked;
-    std::vector<double> qtLines;
 };
 
 class Bench
@@ -102,19 +85,14 @@ class Bench
 
     void Run()
     {
-        Variant variants[] = {{"view on", true, false},
-                              {"view off", false, false},
-                              {"view off, an empty QSyntaxHighlighter", false, true}};
+        Variant variants[] = {{"view on", true}, {"view off", false}};
         for (int round = 0; round < rounds_; ++round)
-            for (int i = 0; i < 3; ++i)
-                Measure(variants[(round + i) % 3]);
+            for (int i = 0; i < 2; ++i)
+                Measure(variants[(round + i) % 2]);
         std::printf("%d rounds on a %d MB mail, the variants interleaved\n", rounds_, mb_);
         for (const Variant &v : variants) {
             std::printf("%s:\n", v.name);
             Print({v.shown, v.loaded, v.key, v.checked}, 2);
-            if (v.qtHighlighter)
-                std::printf("  lines QSyntaxHighlighter was handed while the file came in: %.0f of %d\n",
-                            Median(v.qtLines), lineCount_);
         }
     }
 
@@ -128,7 +106,6 @@ class Bench
         t.start();
         doc = editor_->OpenDocument(dir_.filePath("mail.txt"), false);
         mle = doc->Mle();
-        CountingHighlighter *qt = v.qtHighlighter ? new CountingHighlighter(mle->document()) : nullptr;
         QApplication::processEvents();
         mle->viewport()->repaint();
         v.shown.ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
@@ -136,9 +113,6 @@ class Bench
             QApplication::processEvents();
         QApplication::processEvents();
         v.loaded.ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-        lineCount_ = mle->document()->blockCount();
-        if (qt)
-            v.qtLines.push_back(static_cast<double>(qt->lines));
         if (v.shown.name.empty()) {
             v.shown.name = std::string(v.name) + ": first screen painted";
             v.loaded.name = std::string(v.name) + ": whole text in";
@@ -148,7 +122,6 @@ class Bench
 
         // The middle of the text, as the user would scroll there.
         mle->SetCursorPosition(mle->GetNumChars() / 2);
-        mle->centerCursor();
         mle->setFocus();
         QApplication::processEvents();
         mle->viewport()->repaint();
@@ -162,7 +135,6 @@ class Bench
         QTest::qWait(MailHighlighter::kSpellingDelayMs + 50);
         v.checked.ms.push_back(Time([&] { mle->viewport()->repaint(); }));
 
-        delete qt;
         mle->SetModified(false);
         editor_->CloseAllDocuments();
         QApplication::processEvents();
@@ -170,7 +142,6 @@ class Bench
 
     int rounds_;
     int mb_;
-    int lineCount_ = 0;
     QTemporaryDir dir_;
     Editor *editor_ = nullptr;
 };

@@ -6,9 +6,8 @@ EditFeed::EditFeed(MleWindow *mle, Edit edit, Modified modified, QObject *parent
     : QObject(parent), mle_(mle), edit_(std::move(edit))
 {
     listener_ = mle->AddChangeListener([this](const kiv::TextChange &change) { OnChange(change); });
-    connect(mle, &MleWindow::modificationChanged, this, [modified = std::move(modified)](bool changed) {
-        modified(changed);
-    });
+    connect(mle, &MleWindow::modificationChanged, this,
+            [modified = std::move(modified)](bool changed) { modified(changed); });
 }
 
 EditFeed::~EditFeed()

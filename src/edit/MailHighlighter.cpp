@@ -187,7 +187,8 @@ kiv::MailState MailHighlighter::StateBefore(int line) const
 
 MailHighlighter::FormatKey MailHighlighter::KeyFor(int line) const
 {
-    return {StateBefore(line), generation, colorsGeneration_, options.markMisspellings && finder && !Typed(line)};
+    return {StateBefore(line), generation, colorsGeneration_,
+            options.markMisspellings && finder && !Typed(line)};
 }
 
 void MailHighlighter::UpdateColors()

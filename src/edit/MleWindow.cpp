@@ -266,6 +266,15 @@ bool MleWindow::LineText(QString &text, int n) const
     return true;
 }
 
+QString MleWindow::ShownText(int n) const
+{
+    QString text;
+    if (!LineText(text, n))
+        return {};
+    standIns_.Hold(reinterpret_cast<char16_t *>(text.data()), static_cast<size_t>(text.size()));
+    return text;
+}
+
 void MleWindow::DeleteCurrentLine()
 {
     store_.DeleteCurrentLine();
@@ -441,11 +450,11 @@ bool MleWindow::LoadFile(kiv::PieceDecoder decoder)
     source->ForEachWide([this](char16_t c) { standIns_.Note(c); });
     standIns_.Choose();
     return Load({[source](qsizetype size) {
-              const std::u16string piece = source->Next(static_cast<size_t>(size));
-              return QString(reinterpret_cast<const QChar *>(piece.data()),
-                             static_cast<qsizetype>(piece.size()));
-          },
-          [source] { return source->AtEnd(); }, [source] { return source->Percent(); }});
+                     const std::u16string piece = source->Next(static_cast<size_t>(size));
+                     return QString(reinterpret_cast<const QChar *>(piece.data()),
+                                    static_cast<qsizetype>(piece.size()));
+                 },
+                 [source] { return source->AtEnd(); }, [source] { return source->Percent(); }});
 }
 
 bool MleWindow::Load(TextLoader::Source source, size_t expected)

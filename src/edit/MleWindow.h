@@ -130,6 +130,10 @@ class MleWindow : public QAbstractScrollArea
     std::pair<int, int> FirstVisible() const { return {topLine_, topSub_}; }
     // The last hard line with a visual line in view.
     int LastVisibleLine();
+    // Line n as it is drawn (stand-ins for the characters held) and the formats it is drawn
+    // with; none for a line not laid out. For tests and tools.
+    QString ShownText(int n) const;
+    QList<QTextLayout::FormatRange> ShownFormats(int n) const { return layouts_.FormatsOf(n); }
     // Where position p is drawn in the viewport (the top of its visual line), for tests and tools.
     QPoint PointOf(int p);
     int PositionAt(QPoint viewportPoint);

@@ -293,6 +293,14 @@ bool TextLayoutCache::HasVisual(int line, int k)
     return k < static_cast<int>(entry.breaks.size());
 }
 
+QList<QTextLayout::FormatRange> TextLayoutCache::FormatsOf(int line) const
+{
+    const auto found = entries_.find(line);
+    if (found == entries_.end() || !found->second->formatsKnown)
+        return {};
+    return found->second->formats;
+}
+
 bool TextLayoutCache::IsLong(int line)
 {
     return !EntryFor(line).whole;

@@ -54,6 +54,8 @@ class TextLayoutCache
     int VisualOf(int line, int column);
     // Whether the hard line has a visual line k; for a long line wraps only as far as that.
     bool HasVisual(int line, int k);
+    // The provider's formats a line is laid out with now; none when it is not laid out.
+    QList<QTextLayout::FormatRange> FormatsOf(int line) const;
     // Whether the line keeps soft breaks instead of one layout (for tests and benchmarks).
     bool IsLong(int line);
 

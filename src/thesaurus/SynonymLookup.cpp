@@ -79,7 +79,8 @@ bool SynonymLookup::LookUpSynonyms(Workspace &workspace)
         // A text opened for viewing only is never changed; the form still served to browse.
         if (changes && !mle.GetReadOnly())
             ReplaceLine(mle, lineNumber,
-                        kiv::ChangeLine(line, *word, action, kiv::CaseLike(*word, form.Replacement().toStdU16String())));
+                        kiv::ChangeLine(line, *word, action,
+                                        kiv::CaseLike(*word, form.Replacement().toStdU16String())));
     }
     status->ShowMessage({});
     mle.SetSelection(savedAnchor, savedPosition);

@@ -55,11 +55,11 @@ TEST_F(CommandsTest, WordWrapGoesToEveryDocumentAndIsStored)
     Document *b = Open("b.txt", "b");
     editor->MenuCommand(704);
     EXPECT_FALSE(editor->Action(704)->isChecked());
-    EXPECT_EQ(a->Mle()->lineWrapMode(), QPlainTextEdit::NoWrap);
-    EXPECT_EQ(b->Mle()->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_FALSE(a->Mle()->GetWrap());
+    EXPECT_FALSE(b->Mle()->GetWrap());
     EXPECT_EQ(editor->Settings().Get(kiv::Settings::WWRAP), 0);
     editor->MenuCommand(704);
-    EXPECT_EQ(a->Mle()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_TRUE(a->Mle()->GetWrap());
 }
 
 TEST_F(CommandsTest, NextDocumentFollowsCreationOrderAndWrapsRound)

@@ -249,9 +249,8 @@ TEST_F(KeysTest, TheStatusBarFollowsMouseClicksAndClearsWithTheLastDocument)
     MleWindow *mle = doc->Mle();
     mle->SetCursorPosition(mle->CharFromLine(4) + 4);
     EXPECT_EQ(editor->StatusBarWidget()->PositionText(), "L 5   C5");
-    QTextCursor line2 = mle->textCursor();
-    line2.setPosition(mle->CharFromLine(1) + 2);
-    QTest::mouseClick(mle->viewport(), Qt::LeftButton, {}, mle->cursorRect(line2).center());
+    QTest::mouseClick(mle->viewport(), Qt::LeftButton, {},
+                      mle->PointOf(mle->CharFromLine(1) + 2) + QPoint(1, 3));
     EXPECT_EQ(editor->StatusBarWidget()->PositionText(), "L 2   C3");
     Press("Ctrl+C"); // Close
     QApplication::processEvents();

@@ -3,7 +3,6 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QTest>
-#include <QTextBlock>
 
 namespace
 {
@@ -75,7 +74,7 @@ TEST_F(ControlCharactersTest, LoneCrIsOneVisibleCharacterAndLeavesAsCr)
                                    "d");
     MleWindow *mle = doc->Mle();
     ASSERT_EQ(mle->GetNumLines(), 2);
-    const QString shown = mle->document()->firstBlock().text();
+    const QString shown = mle->ShownText(0);
     ASSERT_EQ(shown.size(), 3);
     EXPECT_NE(shown.at(1), QLatin1Char('\r'));
     EXPECT_TRUE(shown.at(1).isPrint());

@@ -224,8 +224,8 @@ TEST(SettingsFileTest, TheEditorReadsItsDefaultsForNewDocuments)
     EXPECT_FALSE(editor.Action(704)->isChecked());
     editor.MenuCommand(101);
     MleWindow *mle = editor.TopDocument()->Mle();
-    EXPECT_EQ(mle->lineWrapMode(), QPlainTextEdit::NoWrap);
-    EXPECT_EQ(mle->tabStopDistance(), 40);
+    EXPECT_FALSE(mle->GetWrap());
+    EXPECT_EQ(mle->GetTabStop(), 40);
     EXPECT_EQ(mle->palette().color(QPalette::Text), QColor(Qt::red));
     editor.SetDefaultColors("1E");
     editor.MenuCommand(101);

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
-#include <QTextCursor>
 
 #include <sys/stat.h>
 
@@ -37,9 +36,7 @@ class RecoveryTest : public EditorFixture
         while (doc->Mle()->IsLoading())
             QApplication::processEvents();
         doc->Mle()->setFocus();
-        QTextCursor c = doc->Mle()->textCursor();
-        c.movePosition(QTextCursor::End);
-        doc->Mle()->setTextCursor(c);
+        doc->Mle()->SetCursorPosition(doc->Mle()->GetNumChars());
         QTest::keyClicks(doc->Mle(), keys);
         QApplication::processEvents();
     }

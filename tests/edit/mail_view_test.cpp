@@ -13,7 +13,6 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
-#include <QTextBlock>
 #include <QTextLayout>
 
 namespace
@@ -59,7 +58,7 @@ class MailViewTest : public CommandFixture
     }
     static QList<QTextLayout::FormatRange> Formats(MleWindow &mle, int line)
     {
-        return mle.document()->findBlockByNumber(line).layout()->formats();
+        return mle.ShownFormats(line);
     }
     static QColor Foreground(MleWindow &mle, int line)
     {
@@ -115,11 +114,6 @@ TEST_F(MailViewTest, SavedFilesPrintingAndTheClipboardCarryNoTraceOfTheView)
     const QMimeData *copied = QApplication::clipboard()->mimeData();
     EXPECT_EQ(copied->formats(), QStringList{"text/plain"});
     EXPECT_EQ(copied->text(), QString::fromUtf8(bytes));
-    // The text's own formats stay plain: only the layout draws the colours.
-    QTextCursor at(mle.document()->findBlockByNumber(0));
-    at.movePosition(QTextCursor::Right);
-    EXPECT_FALSE(at.charFormat().hasProperty(QTextFormat::ForegroundBrush));
-    EXPECT_EQ(mle.document()->toHtml().contains("color:"), false);
 
     mle.SetCursorPosition(mle.GetNumChars());
     QTest::keyClicks(&mle, "x");
@@ -145,13 +139,12 @@ TEST_F(MailViewTest, OnlyTheLinesInViewAreLookedAt)
     const int far = 15000;
     EXPECT_FALSE(Marks(mle, 3).isEmpty());
     EXPECT_TRUE(Formats(mle, far).isEmpty()) << "a line never shown gets nothing";
-    EXPECT_EQ(mle.document()->findBlockByNumber(far).userData(), nullptr);
     EXPECT_FALSE(Formats(mle, 1).isEmpty()) << "the headers";
     EXPECT_TRUE(Marks(mle, 1).isEmpty());
 
     mle.verticalScrollBar()->setValue(mle.verticalScrollBar()->maximum());
     Paint(mle);
-    const int lastLine = mle.document()->blockCount() - 2; // the text ends with a line end
+    const int lastLine = mle.GetNumLines() - 2; // the text ends with a line end
     EXPECT_EQ(
         Foreground(mle, lastLine),
         QColor::fromRgb(kiv::ChooseMailColors(kiv::ColorIndexToRgb(-1), kiv::ColorIndexToRgb(-2)).quiet))

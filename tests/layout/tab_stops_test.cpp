@@ -66,11 +66,11 @@ TEST_F(TabStopsCommandTest, ChangesEveryDocumentAndNewOnesAndIsStored)
     TabStops::answer = [](TabStops &dialog) { TypeAndPress(dialog, "8", Qt::Key_Return); };
     editor->Action(703)->trigger();
 
-    EXPECT_EQ(first->Mle()->tabStopDistance(), 8);
-    EXPECT_EQ(second->Mle()->tabStopDistance(), 8);
+    EXPECT_EQ(first->Mle()->GetTabStop(), 8);
+    EXPECT_EQ(second->Mle()->GetTabStop(), 8);
     EXPECT_EQ(StoredTabs(), 8);
     Restart();
-    EXPECT_EQ(editor->NewDocument()->Mle()->tabStopDistance(), 8);
+    EXPECT_EQ(editor->NewDocument()->Mle()->GetTabStop(), 8);
 }
 
 TEST_F(TabStopsCommandTest, WithoutADocumentItIsStoredAndCancelChangesNothing)
@@ -82,7 +82,7 @@ TEST_F(TabStopsCommandTest, WithoutADocumentItIsStoredAndCancelChangesNothing)
     Document *doc = OpenText("a.txt", "a");
     TabStops::answer = [](TabStops &dialog) { TypeAndPress(dialog, "99", Qt::Key_Escape); };
     editor->Action(703)->trigger();
-    EXPECT_EQ(doc->Mle()->tabStopDistance(), 16);
+    EXPECT_EQ(doc->Mle()->GetTabStop(), 16);
     EXPECT_EQ(StoredTabs(), 16);
 }
 

@@ -151,9 +151,9 @@ TEST_F(RemoteControlTest, FileNamesOpenReadOnlyBetweenRAndM)
     const QList<Document *> docs = editor->Documents();
     ASSERT_EQ(docs.size(), 2);
     EXPECT_TRUE(docs[0]->Mle()->GetReadOnly());
-    EXPECT_EQ(docs[0]->Mle()->toPlainText(), "first\n");
+    EXPECT_EQ(docs[0]->Mle()->AllText(), "first\n");
     EXPECT_FALSE(docs[1]->Mle()->GetReadOnly());
-    EXPECT_EQ(docs[1]->Mle()->toPlainText(), "second\n");
+    EXPECT_EQ(docs[1]->Mle()->AllText(), "second\n");
     EXPECT_FALSE(editor->Remote().OpenReadOnly());
     EXPECT_TRUE(prompter.asked.isEmpty());
     EXPECT_TRUE(output->Text().contains("Command: '" + QByteArray::fromStdString(Message(one)) + "'\n"));
@@ -213,7 +213,7 @@ TEST_F(RemoteControlTest, FileNamesThatCannotBeOpenedShowTheErrorAndLeaveNoDocum
         if (c.reported.isEmpty()) {
             EXPECT_TRUE(prompter.asked.isEmpty());
             ASSERT_EQ(docs.size(), 1);
-            EXPECT_EQ(docs[0]->Mle()->toPlainText(), "text\n");
+            EXPECT_EQ(docs[0]->Mle()->AllText(), "text\n");
             delete docs[0];
             continue;
         }
@@ -380,7 +380,7 @@ TEST_P(RemoteEndTest, SavesClosesAndRepliesToTheCaller)
     editor->show();
     Document *doc = OpenThroughPipe("msg.txt", "Hello\r\n");
     ASSERT_NE(doc, nullptr);
-    doc->Mle()->insertPlainText("Hi ");
+    doc->Mle()->AddString("Hi ");
     Send({"/:4321,99", "/+"});
     Command(GetParam());
     EXPECT_EQ(client.WaitForReply(10000), Reply::Ok) << client.ErrorText();
@@ -406,7 +406,7 @@ TEST_F(RemoteControlTest, WithoutACallerTheEditIsSavedButNobodyIsAnswered)
 {
     Document *doc = OpenThroughPipe("msg.txt", "Hello\r\n");
     ASSERT_NE(doc, nullptr);
-    doc->Mle()->insertPlainText("Hi ");
+    doc->Mle()->AddString("Hi ");
     Command(107);
     EXPECT_EQ(dir.Read("msg.txt"), "Hi Hello\r\n");
     EXPECT_TRUE(editor->Documents().isEmpty());
@@ -420,7 +420,7 @@ TEST_F(RemoteControlTest, AFailedSaveKeepsTheDocumentAndTheCallerUntilASaveSucce
     QDir(dir.Path("")).mkdir("mail");
     Document *doc = OpenThroughPipe("mail/msg.txt", "Hello\r\n");
     ASSERT_NE(doc, nullptr);
-    doc->Mle()->insertPlainText("Hi ");
+    doc->Mle()->AddString("Hi ");
     Send({"/:4321"});
     editor->show();
     QDir(dir.Path("mail")).removeRecursively();
@@ -556,7 +556,7 @@ TEST_F(RemoteControlTest, QuitEndsTheLoopWithoutQuestions)
 {
     Document *doc = OpenThroughPipe("msg.txt", "Hello\r\n");
     ASSERT_NE(doc, nullptr);
-    doc->Mle()->insertPlainText("unsaved ");
+    doc->Mle()->AddString("unsaved ");
     Send({"/X"});
     EXPECT_TRUE(editor->QuitPosted());
     EXPECT_TRUE(prompter.asked.isEmpty());
@@ -574,7 +574,7 @@ TEST_F(RemoteControlTest, ASecondEditorRunsWithoutAPipeInRemoteMode)
     EXPECT_TRUE(editor->Remote().Serving());
     Document *doc = second.OpenDocument(dir.Write("msg.txt", "Hello\r\n"), false);
     ASSERT_NE(doc, nullptr);
-    doc->Mle()->insertPlainText("Hi ");
+    doc->Mle()->AddString("Hi ");
     second.MenuCommand(113);
     QCoreApplication::processEvents();
     WaitFor([&] { return second.Documents().isEmpty(); });

@@ -12,7 +12,6 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QTest>
-#include <QTextBlock>
 #include <QTextLayout>
 #include <deque>
 
@@ -168,8 +167,8 @@ TEST_F(SpellCommandTest, CancelEndsThePassAndRestoresTheSelection)
 
     EXPECT_EQ(AskedWords(), (QStringList{"aaa", "teh", "adn"}));
     EXPECT_EQ(mle.AllText(), "aaa the fox\nadn brown\ncta\n");
-    EXPECT_EQ(mle.textCursor().anchor(), 21);
-    EXPECT_EQ(mle.textCursor().position(), 16);
+    EXPECT_EQ(mle.GetAnchor(), 21);
+    EXPECT_EQ(mle.GetCursorPosition(), 16);
 }
 
 TEST_F(SpellCommandTest, BlockChecksFromTheSelectionStartToItsEnd)
@@ -243,7 +242,7 @@ TEST_F(SpellCommandTest, AWordAddedToTheDictionaryLosesItsMarkInEveryDocument)
         QApplication::processEvents();
         d->Mle()->viewport()->repaint();
         QApplication::processEvents();
-        for (const auto &f : d->Mle()->document()->firstBlock().layout()->formats())
+        for (const auto &f : d->Mle()->ShownFormats(0))
             if (f.format.underlineStyle() == QTextCharFormat::WaveUnderline && f.start <= 4 &&
                 f.start + f.length >= 4)
                 return true;

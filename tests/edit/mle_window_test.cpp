@@ -1,7 +1,7 @@
 // The edit control on its own engine as a user meets it: keys, mouse, input methods, drops, and
 // the layout of what is on screen only.
 #include "edit/LineFormatProvider.h"
-#include "edit/TextView.h"
+#include "edit/MleWindow.h"
 #include "ui/AcceleratorTable.h"
 
 #include <QAccessible>
@@ -15,7 +15,7 @@
 namespace
 {
 
-class TextViewTest : public ::testing::Test
+class MleWindowTest : public ::testing::Test
 {
   protected:
     void SetUp() override
@@ -29,10 +29,10 @@ class TextViewTest : public ::testing::Test
     QPoint At(int p) { return view.PointOf(p) + QPoint(1, 3); }
     std::pair<int, int> Selection() const { return view.GetSelection(); }
 
-    TextView view;
+    MleWindow view;
 };
 
-TEST_F(TextViewTest, MouseSelectsCharactersWordsAndLines)
+TEST_F(MleWindowTest, MouseSelectsCharactersWordsAndLines)
 {
     view.LoadText("alpha beta gamma\nsecond line here\nthird");
     QWidget *area = view.viewport();
@@ -51,7 +51,7 @@ TEST_F(TextViewTest, MouseSelectsCharactersWordsAndLines)
     EXPECT_EQ(Selection(), std::make_pair(18, 26));
 }
 
-TEST_F(TextViewTest, ReadOnlyTextMovesButDoesNotChange)
+TEST_F(MleWindowTest, ReadOnlyTextMovesButDoesNotChange)
 {
     view.LoadText("some text\nmore");
     view.SetReadOnly(true);
@@ -67,7 +67,7 @@ TEST_F(TextViewTest, ReadOnlyTextMovesButDoesNotChange)
 }
 
 // The main window's accelerators pass the control by; its own keys it keeps.
-TEST_F(TextViewTest, AcceleratorKeysAreRefused)
+TEST_F(MleWindowTest, AcceleratorKeysAreRefused)
 {
     const QKeySequence accelerator = QKeySequence::fromString(
         QString::fromLatin1(kiv::AcceleratorTable()[0].key), QKeySequence::PortableText);
@@ -86,7 +86,7 @@ TEST_F(TextViewTest, AcceleratorKeysAreRefused)
     }
 }
 
-TEST_F(TextViewTest, KeysMoveByVisualLinesInAWrappedParagraph)
+TEST_F(MleWindowTest, KeysMoveByVisualLinesInAWrappedParagraph)
 {
     QString paragraph;
     for (int i = 0; i < 20000; ++i)
@@ -113,7 +113,7 @@ TEST_F(TextViewTest, KeysMoveByVisualLinesInAWrappedParagraph)
 }
 
 // Formats are asked for the lines on screen only, however long the text.
-TEST_F(TextViewTest, FormatsOfVisibleLinesOnly)
+TEST_F(MleWindowTest, FormatsOfVisibleLinesOnly)
 {
     struct Quotes : LineFormatProvider {
         mutable QList<int> asked;
@@ -146,7 +146,7 @@ TEST_F(TextViewTest, FormatsOfVisibleLinesOnly)
     view.SetFormatProvider(nullptr);
 }
 
-TEST_F(TextViewTest, InputMethodPreeditAndCommit)
+TEST_F(MleWindowTest, InputMethodPreeditAndCommit)
 {
     view.LoadText("ab");
     view.SetCursorPosition(1);
@@ -163,7 +163,7 @@ TEST_F(TextViewTest, InputMethodPreeditAndCommit)
     EXPECT_EQ(query.value(Qt::ImSurroundingText).toString(), QStringLiteral("a\u304Bb"));
 }
 
-TEST_F(TextViewTest, DroppedTextGoesWhereItFalls)
+TEST_F(MleWindowTest, DroppedTextGoesWhereItFalls)
 {
     view.LoadText("one two");
     QMimeData data;
@@ -181,7 +181,7 @@ TEST_F(TextViewTest, DroppedTextGoesWhereItFalls)
     EXPECT_EQ(view.AllText(), "one two");
 }
 
-TEST_F(TextViewTest, ClipboardCarriesPlainLineEnds)
+TEST_F(MleWindowTest, ClipboardCarriesPlainLineEnds)
 {
     view.LoadText("first\nsecond");
     view.SetSelection(2, 9);
@@ -194,7 +194,7 @@ TEST_F(TextViewTest, ClipboardCarriesPlainLineEnds)
 }
 
 // A screen reader reads the text, the caret and the selection.
-TEST_F(TextViewTest, ScreenReaderReadsTextCaretAndSelection)
+TEST_F(MleWindowTest, ScreenReaderReadsTextCaretAndSelection)
 {
     view.LoadText("first line\nsecond words here");
     QAccessibleInterface *control = QAccessible::queryAccessibleInterface(&view);
@@ -222,7 +222,7 @@ TEST_F(TextViewTest, ScreenReaderReadsTextCaretAndSelection)
 }
 
 // The lines on screen may go away under the view: it shows what is left.
-TEST_F(TextViewTest, FirstVisibleLineRemoved)
+TEST_F(MleWindowTest, FirstVisibleLineRemoved)
 {
     QString text;
     for (int i = 0; i < 500; ++i)
