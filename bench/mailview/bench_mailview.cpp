@@ -1,8 +1,8 @@
 // The mail view (quote colours and misspelling marks) on a big mail, on and off, in the real main
 // window: opening a 50 MB file until its first screen is painted and until the whole text is in,
 // a key typed in the middle of it until it is painted, and the repaint once typing has paused and
-// the typed words are checked. Each round runs the variants, the order rotating, so a busy moment on a shared machine falls on all; every run is
-// printed, then the median and the spread.
+// the typed words are checked. Each round runs the variants, the order rotating, so a busy moment on a shared
+// machine falls on all; every run is printed, then the median and the spread.
 //
 //   xvfb-run -a bench_mailview [--rounds N] [--mb N]
 //
@@ -85,7 +85,7 @@ class Bench
 
     void Run()
     {
-        Variant variants[] = {{"view on", true}, {"view off", false}};
+        Variant variants[] = {{"view on", true, {}, {}, {}, {}}, {"view off", false, {}, {}, {}, {}}};
         for (int round = 0; round < rounds_; ++round)
             for (int i = 0; i < 2; ++i)
                 Measure(variants[(round + i) % 2]);

@@ -10,9 +10,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDrag>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
@@ -195,6 +197,13 @@ int MleWindow::ReplaceText(int first, int last, const QString &text, Step step)
     return end;
 }
 
+void MleWindow::MakeRoom(qsizetype more)
+{
+    // Throws std::bad_alloc before anything changes, so a text that does not fit leaves the text
+    // and its history whole.
+    store_.Reserve(store_.Buffer().Length() + static_cast<size_t>(more));
+}
+
 void MleWindow::ClearSelection()
 {
     ReportAfter report(this);
@@ -204,6 +213,7 @@ void MleWindow::ClearSelection()
 void MleWindow::AddString(const QString &text)
 {
     ReportAfter report(this);
+    MakeRoom(text.size());
     store_.AddString(View(text));
     EnsureCursorVisible();
 }
@@ -211,6 +221,7 @@ void MleWindow::AddString(const QString &text)
 void MleWindow::Import(const QString &text, int &p, Format format)
 {
     ReportAfter report(this);
+    MakeRoom(text.size());
     store_.Import(View(text), p, static_cast<kiv::TextStore::Format>(format));
 }
 
@@ -798,6 +809,7 @@ void MleWindow::paintEvent(QPaintEvent *e)
 void MleWindow::RestartBlink()
 {
     caretOn_ = true;
+    blinksLeft_ = 2 * kBlinks;
     const int period = QGuiApplication::styleHints()->cursorFlashTime() / 2;
     if (hasFocus() && period > 0)
         blink_.start(period, this);
@@ -810,6 +822,9 @@ void MleWindow::timerEvent(QTimerEvent *e)
     if (e->timerId() == blink_.timerId()) {
         // A blink repaints the caret's few pixels from the laid-out line; nothing is laid out.
         caretOn_ = !caretOn_;
+        // Left alone, the caret stops blinking and stays shown; no timer runs while nothing happens.
+        if (--blinksLeft_ <= 0 && caretOn_)
+            blink_.stop();
         viewport()->update(CaretRect());
         return;
     }
@@ -858,6 +873,7 @@ void MleWindow::focusInEvent(QFocusEvent *e)
     RestartBlink();
     viewport()->update();
     QAbstractScrollArea::focusInEvent(e);
+    ReportPosition();
 }
 
 void MleWindow::focusOutEvent(QFocusEvent *e)
@@ -985,37 +1001,49 @@ int MleWindow::WordStart(int p) const
     return p;
 }
 
+int MleWindow::Beside(int p, bool right)
+{
+    // Right and Left go the way the text is drawn: in right-to-left text Left goes on in the text.
+    const int line = LineFromChar(p);
+    const int start = CharFromLine(line);
+    const TextLayoutCache::Visual v = layouts_.VisualAt(line, layouts_.VisualOf(line, p - start));
+    const int column = p - start - v.offset;
+    const int moved = right ? v.layout->rightCursorPosition(column) : v.layout->leftCursorPosition(column);
+    if (moved != column)
+        return start + v.offset + moved;
+    // At the edge of what is drawn: on to the next or the previous line, by the text's direction.
+    const bool onward = right != v.layout->text().isRightToLeft();
+    const auto &b = store_.Buffer();
+    if (onward) {
+        if (p >= GetNumChars())
+            return p;
+        const bool pair = QChar::isHighSurrogate(b.At(static_cast<size_t>(p))) && p + 1 < GetNumChars() &&
+                          QChar::isLowSurrogate(b.At(static_cast<size_t>(p + 1)));
+        return p + (pair ? 2 : 1);
+    }
+    if (p <= 0)
+        return p;
+    const bool pair = p >= 2 && QChar::isLowSurrogate(b.At(static_cast<size_t>(p - 1))) &&
+                      QChar::isHighSurrogate(b.At(static_cast<size_t>(p - 2)));
+    return p - (pair ? 2 : 1);
+}
+
 bool MleWindow::MoveKey(QKeyEvent *e)
 {
     const int p = GetCursorPosition();
-    const auto &b = store_.Buffer();
-    auto next = [&](int at) {
-        if (at >= GetNumChars())
-            return at;
-        const bool pair = QChar::isHighSurrogate(b.At(static_cast<size_t>(at))) && at + 1 < GetNumChars() &&
-                          QChar::isLowSurrogate(b.At(static_cast<size_t>(at + 1)));
-        return at + (pair ? 2 : 1);
-    };
-    auto previous = [&](int at) {
-        if (at <= 0)
-            return at;
-        const bool pair = at >= 2 && QChar::isLowSurrogate(b.At(static_cast<size_t>(at - 1))) &&
-                          QChar::isHighSurrogate(b.At(static_cast<size_t>(at - 2)));
-        return at - (pair ? 2 : 1);
-    };
     const auto [first, last] = GetSelection();
     const bool selecting = e->modifiers() & Qt::ShiftModifier;
     const bool keepGoal = e->key() == Qt::Key_Up || e->key() == Qt::Key_Down || e->key() == Qt::Key_PageUp ||
                           e->key() == Qt::Key_PageDown;
     int target = -1;
     if (e == QKeySequence::MoveToNextChar)
-        target = first != last ? last : next(p);
+        target = first != last ? last : Beside(p, true);
     else if (e == QKeySequence::MoveToPreviousChar)
-        target = first != last ? first : previous(p);
+        target = first != last ? first : Beside(p, false);
     else if (e == QKeySequence::SelectNextChar)
-        target = next(p);
+        target = Beside(p, true);
     else if (e == QKeySequence::SelectPreviousChar)
-        target = previous(p);
+        target = Beside(p, false);
     else if (e == QKeySequence::MoveToNextWord || e == QKeySequence::SelectNextWord)
         target = WordEnd(p);
     else if (e == QKeySequence::MoveToPreviousWord || e == QKeySequence::SelectPreviousWord)
@@ -1313,6 +1341,51 @@ void MleWindow::wheelEvent(QWheelEvent *e)
     e->accept();
 }
 
+QMenu *MleWindow::ContextMenu()
+{
+    auto *menu = new QMenu(this);
+    const auto [first, last] = GetSelection();
+    const bool selected = first != last;
+    auto add = [&](const QString &text, bool enabled, auto run) {
+        QAction *a = menu->addAction(text, this, [this, run] {
+            ReportAfter report(this);
+            run();
+            EnsureCursorVisible();
+        });
+        a->setEnabled(enabled);
+    };
+    // A read-only text offers only what leaves it as it is.
+    if (!readOnly_) {
+        add(tr("&Undo"), GetUndoStatus(), [this] { Undo(); });
+        menu->addSeparator();
+        add(tr("Cu&t"), selected, [this] { CutSelection(); });
+    }
+    add(tr("&Copy"), selected, [this] { CopySelection(); });
+    if (!readOnly_) {
+        const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
+        add(tr("&Paste"), clipboard && clipboard->hasText() && !clipboard->text().isEmpty(),
+            [this] { PasteSelection(); });
+        add(tr("Delete"), selected, [this] {
+            store_.ClearSelection();
+            SelectionChanged();
+        });
+    }
+    menu->addSeparator();
+    add(tr("Select All"), GetNumChars() > 0, [this] {
+        store_.SetSelection(0, GetNumChars());
+        SelectionChanged();
+    });
+    return menu;
+}
+
+void MleWindow::contextMenuEvent(QContextMenuEvent *e)
+{
+    QMenu *menu = ContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(e->globalPos());
+    e->accept();
+}
+
 void MleWindow::InsertFromMime(const QMimeData *source, int at)
 {
     if (readOnly_ || !source || !source->hasText())
@@ -1321,9 +1394,7 @@ void MleWindow::InsertFromMime(const QMimeData *source, int at)
     try {
         text = source->text();
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        // Room is made before anything changes, so a paste that does not fit leaves the text and
-        // its history as they were.
-        store_.Reserve(store_.Buffer().Length() + static_cast<size_t>(text.size()));
+        MakeRoom(text.size());
     } catch (const std::bad_alloc &) {
         emit tooLarge();
         return;
@@ -1378,8 +1449,7 @@ void MleWindow::dropEvent(QDropEvent *e)
     try {
         text = e->mimeData()->text();
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        // As for a paste: room first, so a drop that does not fit changes nothing.
-        store_.Reserve(store_.Buffer().Length() + static_cast<size_t>(text.size()));
+        MakeRoom(text.size());
     } catch (const std::bad_alloc &) {
         e->ignore();
         emit tooLarge();

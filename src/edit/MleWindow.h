@@ -17,6 +17,7 @@
 
 class LineFormatProvider;
 class MailHighlighter;
+class QMenu;
 class QMimeData;
 class StatusBar;
 
@@ -157,6 +158,7 @@ class MleWindow : public QAbstractScrollArea
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void wheelEvent(QWheelEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
     void timerEvent(QTimerEvent *e) override;
     void changeEvent(QEvent *e) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -169,12 +171,18 @@ class MleWindow : public QAbstractScrollArea
   private:
     friend class TabKeyFilter;
 
+    // The menu a right click opens: the control's own commands, as far as they apply now.
+    QMenu *ContextMenu();
+    // Room for `more` characters, or std::bad_alloc before anything changes.
+    void MakeRoom(qsizetype more);
     void InsertTyped(const QString &text);
     void InsertFromMime(const QMimeData *source, int at);
     bool MoveKey(QKeyEvent *e);
     bool EditKey(QKeyEvent *e);
     // Moves the cursor; with `keep` the anchor stays (a selection grows).
     void MoveTo(int p, bool keep);
+    // The position to the right or the left of p as the text is drawn.
+    int Beside(int p, bool right);
     int VerticalTarget(int p, int rows);
     int VisualStart(int p);
     int VisualEnd(int p);
@@ -226,8 +234,11 @@ class MleWindow : public QAbstractScrollArea
     bool scrollBarStale_ = false;
     qreal goalX_ = -1; // kept by up and down moves
 
+    // How often the caret blinks after the last key or click before it stays shown.
+    static constexpr int kBlinks = 10;
     QBasicTimer blink_;
     bool caretOn_ = true;
+    int blinksLeft_ = 0;
     QString preedit_;
 
     enum class Drag { None, Selecting, MaybeDragging };

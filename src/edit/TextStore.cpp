@@ -194,7 +194,12 @@ void TextStore::Append(std::u16string_view piece)
 {
     const bool modified = modified_;
     recording_ = false;
-    buffer_.Insert(buffer_.Length(), piece);
+    try {
+        buffer_.Insert(buffer_.Length(), piece);
+    } catch (...) {
+        recording_ = true; // a piece that did not fit leaves the history as it was
+        throw;
+    }
     recording_ = true;
     modified_ = modified; // nothing was changed: the file is coming in
 }

@@ -7,8 +7,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QMimeData>
+#include <QStyleHints>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -27,6 +30,14 @@ class MleWindowTest : public ::testing::Test
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     }
     QPoint At(int p) { return view.PointOf(p) + QPoint(1, 3); }
+    // What the window system sends on a right click (or the menu key) once the mouse is handled.
+    QMenu *RightClick(int p)
+    {
+        QTest::mouseClick(view.viewport(), Qt::RightButton, {}, At(p));
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, At(p), view.viewport()->mapToGlobal(At(p)));
+        QApplication::sendEvent(view.viewport(), &menu);
+        return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    }
     std::pair<int, int> Selection() const { return view.GetSelection(); }
 
     MleWindow view;
@@ -236,6 +247,136 @@ TEST_F(MleWindowTest, FirstVisibleLineRemoved)
     EXPECT_EQ(view.FirstVisible(), std::make_pair(10, 0));
     view.Undo();
     EXPECT_EQ(view.GetNumLines(), 501);
+}
+
+// A right click opens the control's own menu with the items enabled as they apply; a read-only
+// text offers only what leaves it as it is.
+TEST_F(MleWindowTest, RightClickMenuOffersWhatApplies)
+{
+    QGuiApplication::clipboard()->setText("clip");
+    const QStringList all = {"Undo", "Cut", "Copy", "Paste", "Delete", "Select All"};
+    const struct {
+        const char *name;
+        bool readOnly;
+        bool edited;
+        bool selected;
+        QStringList items;
+        QStringList enabled;
+    } cases[] = {
+        {"nothing selected, nothing done", false, false, false, all, {"Paste", "Select All"}},
+        {"a selection after an edit", false, true, true, all, all},
+        {"read-only with a selection", true, false, true, {"Copy", "Select All"}, {"Copy", "Select All"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        view.LoadText("one two");
+        view.SetReadOnly(c.readOnly);
+        if (c.edited)
+            QTest::keyClicks(&view, "x");
+        if (c.selected)
+            view.SetSelection(0, 3);
+        QMenu *menu = RightClick(5);
+        ASSERT_NE(menu, nullptr);
+        QStringList items;
+        QStringList enabled;
+        for (QAction *a : menu->actions()) {
+            if (a->isSeparator())
+                continue;
+            items << a->text().remove(QLatin1Char('&'));
+            if (a->isEnabled())
+                enabled << items.back();
+        }
+        EXPECT_EQ(items, c.items);
+        EXPECT_EQ(enabled, c.enabled);
+        menu->close();
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(MleWindowTest, RightClickMenuItemsDoTheirWork)
+{
+    auto choose = [this](const QString &item) {
+        QMenu *menu = RightClick(1);
+        if (!menu)
+            return false;
+        for (QAction *a : menu->actions())
+            if (a->text().remove(QLatin1Char('&')) == item) {
+                a->trigger();
+                menu->close();
+                return true;
+            }
+        return false;
+    };
+    view.LoadText("one two three");
+    view.SetSelection(3, 7);
+    ASSERT_TRUE(choose("Delete"));
+    EXPECT_EQ(view.AllText(), "one three");
+    ASSERT_TRUE(choose("Undo"));
+    EXPECT_EQ(view.AllText(), "one two three");
+    ASSERT_TRUE(choose("Select All"));
+    EXPECT_EQ(Selection(), std::make_pair(0, 13));
+    ASSERT_TRUE(choose("Cut"));
+    EXPECT_EQ(view.AllText(), "");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "one two three");
+    ASSERT_TRUE(choose("Paste"));
+    EXPECT_EQ(view.AllText(), "one two three");
+}
+
+// Left alone, the caret stops blinking and stays shown.
+TEST_F(MleWindowTest, CaretStopsBlinkingShownWhenLeftAlone)
+{
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    QApplication::setCursorFlashTime(40);
+    view.LoadText("text");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return view.hasFocus(); }));
+    QTest::keyClick(&view, Qt::Key_End);
+    QTest::qWait(2000); // far more than ten blinks of 40 ms
+    const QPoint at = view.PointOf(view.GetCursorPosition());
+    const QRect caret(at.x() - 1, at.y() + 2, 3, 8);
+    const QRgb background = view.palette().color(QPalette::Base).rgb();
+    for (int look = 0; look < 6; ++look) {
+        const QImage image = view.viewport()->grab(caret).toImage();
+        bool drawn = false;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                drawn = drawn || image.pixel(x, y) != background;
+        EXPECT_TRUE(drawn) << "look " << look;
+        QTest::qWait(15);
+    }
+    QApplication::setCursorFlashTime(flashTime);
+}
+
+// Left and Right go the way the text is drawn, in right-to-left text too.
+TEST_F(MleWindowTest, ArrowKeysMoveTheWayTheTextIsDrawn)
+{
+    const struct {
+        const char *name;
+        QString text;
+        int from;
+        Qt::Key key;
+        int to;
+    } cases[] = {
+        {"left-to-right, Right", "abc", 1, Qt::Key_Right, 2},
+        {"left-to-right, Left", "abc", 1, Qt::Key_Left, 0},
+        {"right-to-left, Left goes on", QStringLiteral("\u05D0\u05D1\u05D2"), 0, Qt::Key_Left, 1},
+        {"right-to-left, Right goes back", QStringLiteral("\u05D0\u05D1\u05D2"), 2, Qt::Key_Right, 1},
+        {"right-to-left, Left at the end goes to the next line", QStringLiteral("\u05D0\u05D1\nx"), 2,
+         Qt::Key_Left, 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        view.LoadText(c.text);
+        view.SetCursorPosition(c.from);
+        const int before = view.PointOf(c.from).x();
+        QTest::keyClick(&view, c.key);
+        EXPECT_EQ(view.GetCursorPosition(), c.to);
+        if (view.LineFromChar(c.to) == view.LineFromChar(c.from)) {
+            if (c.key == Qt::Key_Left)
+                EXPECT_LT(view.PointOf(c.to).x(), before);
+            else
+                EXPECT_GT(view.PointOf(c.to).x(), before);
+        }
+    }
 }
 
 } // namespace
