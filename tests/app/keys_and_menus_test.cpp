@@ -287,14 +287,14 @@ TEST_F(KeysTest, TheFormatMenuClosedWithoutACommandLeavesNoSelection)
     EXPECT_EQ(mle->SelectedText(MleWindow::Format::Lf), "FIRST LINE\nSEXCOND LINE");
 }
 
-// Off until closing the last document in remote mode in this fixture is understood: the
-// document stays in the list after Close.
-TEST_F(KeysTest, DISABLED_WhileACallerWaitsSaveAllAndExitStaysEnabledWithoutDocuments)
+TEST_F(KeysTest, WhileACallerWaitsSaveAllAndExitStaysEnabledWithoutDocuments)
 {
     editor->MenuAction(100);
     EXPECT_FALSE(editor->Action(kiv::SaveAllAndExitCommand)->isEnabled());
     kiv::EnterRemoteMode();
     FocusedDocument("reply.txt");
+    editor->MenuAction(100); // the File menu opens with the document there, so Close is enabled
+    ASSERT_TRUE(editor->Action(103)->isEnabled());
     editor->Action(103)->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // a closed document goes later
     QApplication::processEvents();
