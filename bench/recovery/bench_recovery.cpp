@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextCursor>
 
 #include <algorithm>
 #include <cstdio>
@@ -46,9 +45,7 @@ Document *Open(Editor &editor, const QString &path)
     Document *doc = editor.OpenDocument(path, false);
     while (doc->Mle()->IsLoading())
         QApplication::processEvents();
-    QTextCursor c = doc->Mle()->textCursor();
-    c.setPosition(doc->Mle()->GetNumChars() / 2);
-    doc->Mle()->setTextCursor(c);
+    doc->Mle()->SetCursorPosition(doc->Mle()->GetNumChars() / 2);
     return doc;
 }
 
