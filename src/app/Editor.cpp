@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDateTime>
 #include <QInputDialog>
 #include <QMdiArea>
@@ -405,12 +406,22 @@ void Editor::ShowWindowListDialog()
     QStringList captions;
     for (Document *d : docs)
         captions << d->Caption();
-    bool ok = false;
-    const QString chosen =
-        QInputDialog::getItem(this, QStringLiteral("Windows"), QStringLiteral("Window:"), captions,
-                              std::max(0, static_cast<int>(docs.indexOf(TopDocument()))), false, &ok);
-    if (ok && captions.indexOf(chosen) >= 0)
-        ActivateDocument(docs[captions.indexOf(chosen)]);
+    QInputDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("Windows"));
+    dialog.setLabelText(QStringLiteral("Window:"));
+    dialog.setComboBoxEditable(false);
+    dialog.setComboBoxItems(captions);
+    // Two documents may have the same name: the choice is the row, never the text.
+    auto *rows = dialog.findChild<QComboBox *>();
+    if (!rows)
+        return;
+    rows->setCurrentIndex(std::max(0, static_cast<int>(docs.indexOf(TopDocument()))));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const int chosen = rows->currentIndex();
+    // A document closed while the list was open is no longer offered.
+    if (chosen >= 0 && chosen < docs.size() && Documents().contains(docs[chosen]))
+        ActivateDocument(docs[chosen]);
 }
 
 // ---- dispatch ----

@@ -6,11 +6,6 @@ namespace kiv
 namespace
 {
 
-bool IsVowel(char c)
-{
-    return c == 'A' || c == 'E' || c == 'I' || c == 'O' || c == 'U';
-}
-
 bool IsSoftener(char c)
 {
     return c == 'E' || c == 'I' || c == 'Y';

@@ -8,6 +8,13 @@
 namespace kiv
 {
 
+// A, E, I, O or U: the vowels of an upper-case word, as both the sound key and the typing cost
+// count them.
+constexpr bool IsVowel(char c)
+{
+    return c == 'A' || c == 'E' || c == 'I' || c == 'O' || c == 'U';
+}
+
 // The key of an upper-case word; characters other than A-Z are passed over.
 std::string SoundKey(std::string_view word);
 

@@ -1,4 +1,5 @@
 #include "spell/TypingCost.h"
+#include "spell/SoundKey.h"
 
 #include <algorithm>
 #include <array>
@@ -26,11 +27,6 @@ constexpr std::array<const char *, 3> kKeyRows = {"QWERTYUIOP", "ASDFGHJKL", "ZX
 
 // Letter pairs that spell one sound; either order.
 constexpr std::array<const char *, 7> kSoundPairs = {"CK", "CS", "SZ", "IY", "GJ", "FV", "KQ"};
-
-bool IsVowel(char c)
-{
-    return c == 'A' || c == 'E' || c == 'I' || c == 'O' || c == 'U';
-}
 
 struct KeyPlace {
     int row = -1;

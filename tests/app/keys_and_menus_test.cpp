@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QInputDialog>
 #include <QKeySequence>
 #include <QMenu>
@@ -286,14 +287,14 @@ TEST_F(KeysTest, TheFormatMenuClosedWithoutACommandLeavesNoSelection)
     EXPECT_EQ(mle->SelectedText(MleWindow::Format::Lf), "FIRST LINE\nSEXCOND LINE");
 }
 
-// Off until closing the last document in remote mode in this fixture is understood: the
-// document stays in the list after Close.
-TEST_F(KeysTest, DISABLED_WhileACallerWaitsSaveAllAndExitStaysEnabledWithoutDocuments)
+TEST_F(KeysTest, WhileACallerWaitsSaveAllAndExitStaysEnabledWithoutDocuments)
 {
     editor->MenuAction(100);
     EXPECT_FALSE(editor->Action(kiv::SaveAllAndExitCommand)->isEnabled());
     kiv::EnterRemoteMode();
     FocusedDocument("reply.txt");
+    editor->MenuAction(100); // the File menu opens with the document there, so Close is enabled
+    ASSERT_TRUE(editor->Action(103)->isEnabled());
     editor->Action(103)->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // a closed document goes later
     QApplication::processEvents();
@@ -337,12 +338,15 @@ TEST_F(KeysTest, TabInsertsSpacesWhateverModifierIsHeld)
     }
 }
 
+// The third and the ninth document have the same name (from two folders): the list picks by row.
 TEST_F(KeysTest, WithNineDocumentsTheNinthItemAndAlt9OpenTheWindowList)
 {
     QList<Document *> docs;
     for (int i = 1; i <= 8; ++i)
         docs.append(Open(QStringLiteral("d%1.txt").arg(i), "x"));
-    docs.append(FocusedDocument("d9.txt"));
+    ASSERT_TRUE(QDir(dir.Path({})).mkdir("other"));
+    docs.append(FocusedDocument("other/d3.txt"));
+    ASSERT_EQ(docs[8]->Caption(), docs[2]->Caption());
     editor->MenuAction(800);
     EXPECT_EQ(editor->Action(812)->text(), "&9. More");
 
@@ -351,15 +355,22 @@ TEST_F(KeysTest, WithNineDocumentsTheNinthItemAndAlt9OpenTheWindowList)
             auto *list = qobject_cast<QInputDialog *>(modal);
             ASSERT_NE(list, nullptr) << modal->metaObject()->className();
             EXPECT_EQ(list->comboBoxItems().size(), 9);
-            list->setTextValue(list->comboBoxItems().at(index));
-            list->accept();
+            auto *rows = list->findChild<QComboBox *>();
+            ASSERT_NE(rows, nullptr);
+            EXPECT_EQ(rows->currentIndex(), 8) << "the list opens on the active document";
+            rows->setCurrentIndex(index);
+            QTest::keyClick(rows, Qt::Key_Return);
         };
     };
     AnswerModal([&] { Press("Alt+9"); }, choose(2));
     EXPECT_EQ(editor->TopDocument(), docs[2]);
+    Focus(docs[8]);
     editor->MenuAction(800);
     AnswerModal([&] { editor->Action(812)->trigger(); }, choose(8));
     EXPECT_EQ(editor->TopDocument(), docs[8]);
+    Focus(docs[8]);
+    AnswerModal([&] { Press("Alt+9"); }, choose(2));
+    EXPECT_EQ(editor->TopDocument(), docs[2]) << "the first of the two names";
 }
 
 TEST_F(KeysTest, WithEightDocumentsAltDigitsActivateThem)

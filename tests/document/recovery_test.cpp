@@ -37,7 +37,7 @@ class RecoveryTest : public EditorFixture
             QApplication::processEvents();
         doc->Mle()->setFocus();
         doc->Mle()->SetCursorPosition(doc->Mle()->GetNumChars());
-        QTest::keyClicks(doc->Mle(), keys);
+        TypeText(doc->Mle(), keys);
         QApplication::processEvents();
     }
     // What a crash leaves: the record as it is on disk, taken before the document goes.
@@ -59,8 +59,8 @@ class RecoveryTest : public EditorFixture
         for (Document *d : editor->Documents()) {
             d->Mle()->SetModified(false);
             d->SetDirty(false);
+            d->close();
         }
-        editor->CloseAllDocuments();
         // Closed documents are deleted later; a crash leaves none of them behind.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
@@ -104,9 +104,7 @@ TEST_F(RecoveryTest, ClosingWithoutSavingRemovesTheRecord)
 
 // A crash after typing: the record brings back the text, in the file's own encoding, line ends and
 // held characters, without touching the file; saving it gives the bytes saving before would have.
-// Off until the offer in a running window is mended: it fails here while the real program
-// passes the same flow end to end (e2e_recovery).
-TEST_F(RecoveryTest, DISABLED_YesGivesTheTextBackAsAnUnsavedChangeThatSavesToTheSameBytes)
+TEST_F(RecoveryTest, YesGivesTheTextBackAsAnUnsavedChangeThatSavesToTheSameBytes)
 {
     const QByteArray original("caf\xe9\r\nlone\rCR\r\n"); // Latin-1, CR LF, a lone CR
     for (const bool bigEnoughForEditsOnly : {false, true}) {
@@ -149,9 +147,7 @@ TEST_F(RecoveryTest, DISABLED_YesGivesTheTextBackAsAnUnsavedChangeThatSavesToThe
     }
 }
 
-// Off until the offer in a running window is mended: it fails here while the real program
-// passes the same flow end to end (e2e_recovery).
-TEST_F(RecoveryTest, DISABLED_ANewDocumentComesBackAndTheBoxSaysWhenTheFileChanged)
+TEST_F(RecoveryTest, ANewDocumentComesBackAndTheBoxSaysWhenTheFileChanged)
 {
     Document *doc = editor->NewDocument();
     TypeAtEnd(doc, "draft");
@@ -183,9 +179,7 @@ TEST_F(RecoveryTest, DISABLED_ANewDocumentComesBackAndTheBoxSaysWhenTheFileChang
     CloseWithoutSaving();
 }
 
-// Off until the offer in a running window is mended: it fails here while the real program
-// passes the same flow end to end (e2e_recovery).
-TEST_F(RecoveryTest, DISABLED_NoPutsTheRecordAsideAndSaysWhere)
+TEST_F(RecoveryTest, NoPutsTheRecordAsideAndSaysWhere)
 {
     Document *doc = Open("mail.txt", "Dear Bob,\n");
     TypeAtEnd(doc, "x");
@@ -207,9 +201,7 @@ TEST_F(RecoveryTest, DISABLED_NoPutsTheRecordAsideAndSaysWhere)
     EXPECT_EQ(Records(), QStringList{"rec-123456.kivrec"});
 }
 
-// Off until the offer in a running window is mended: it fails here while the real program
-// passes the same flow end to end (e2e_recovery).
-TEST_F(RecoveryTest, DISABLED_DamagedRecordsAreReportedAndPutAside)
+TEST_F(RecoveryTest, DamagedRecordsAreReportedAndPutAside)
 {
     Document *doc = Open("mail.txt", "Dear Bob,\n");
     TypeAtEnd(doc, "x");
@@ -220,7 +212,7 @@ TEST_F(RecoveryTest, DISABLED_DamagedRecordsAreReportedAndPutAside)
         QByteArray bytes;
     } cases[] = {
         {"rec-trunc1.kivrec", good.left(20)},
-        {"rec-random.kivrec", QByteArray("\x8f\x01zz\xff\xfe random bytes \x00\x13", 24)},
+        {"rec-random.kivrec", QByteArray("\x8f\x01zz\xff\xfe random bytes \x00\x13", 22)},
         {"rec-empty0.kivrec", QByteArray()},
     };
     for (const auto &c : cases)

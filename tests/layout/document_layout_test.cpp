@@ -215,6 +215,15 @@ TEST_F(DocumentLayoutTest, CascadeAndMaximizeAll)
         EXPECT_TRUE(docs[i]->isMaximized()) << i;
         EXPECT_EQ(docs[i]->geometry().size(), Area()) << i;
     }
+
+    // Tiling after Maximize all leaves no strip of the desktop uncovered.
+    Trigger(303);
+    const int h = Area().height() / 3;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(docs[i]->isMaximized()) << i;
+        EXPECT_EQ(docs[i]->geometry(), QRect(0, i * h, Area().width(), h)) << i;
+    }
+    EXPECT_EQ(docs[2]->geometry().bottom() + 1, Area().height() - Area().height() % 3);
 }
 
 TEST_F(DocumentLayoutTest, DraggedBorderTakesTheNeighbourAlongAfterATiling)

@@ -8,6 +8,7 @@
 #include "edit/MleWindow.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 class EditorFixture : public ::testing::Test
@@ -32,6 +33,19 @@ class EditorFixture : public ::testing::Test
         Document *doc = editor->OpenDocument(dir.Write(name, bytes), readOnly);
         QApplication::processEvents();
         return doc;
+    }
+
+    // Types text as a keyboard does, letter by letter; characters beyond ASCII come as a key with
+    // that text, the way a keyboard layout or an input method sends them.
+    static void TypeText(QWidget *target, const QString &text)
+    {
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, ch.unicode() < 128 ? QChar(ch).toUpper().unicode() : 0,
+                            Qt::NoModifier, QString(ch));
+            QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(target, &press);
+            QApplication::sendEvent(target, &release);
+        }
     }
 
     TempDir dir;
