@@ -46,6 +46,11 @@ class TextBuffer
     void Remove(size_t position, size_t removed) { Replace(position, removed, {}); }
     // The whole text at once, announced as one change.
     void SetText(std::u16string_view text);
+    // At each of `positions` (ascending, ranges not overlapping), `removed` characters give way to
+    // piece(i), every piece of one length: one pass over the text, announced as one change from the first
+    // range to the end of the last. A Replace All and its Undo go this way instead of one change per match.
+    using Piece = std::function<std::u16string_view(size_t)>;
+    void ReplaceEach(const std::vector<size_t> &positions, size_t removed, const Piece &piece);
     // Room for a text of `length` characters in all, so that a text coming in piece by piece is
     // not moved again and again.
     void Reserve(size_t length);
