@@ -221,8 +221,10 @@ QString TextView::Export(int &p, int maxChars, Format format) const
 
 QString TextView::AllText() const
 {
+    // Straight from the buffer, as Export does: a save of a big text copies it once.
     const_cast<TextView *>(this)->FinishLoading();
-    return ToQString(store_.AllText());
+    int p = 0;
+    return Export(p, GetNumChars(), Format::Lf);
 }
 
 QString TextView::SelectedText(Format format) const
