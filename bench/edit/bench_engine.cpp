@@ -3,14 +3,19 @@
 // down. Each round runs ours and then the peer's, so a busy moment on a shared machine falls on
 // both; every run is printed, then the median and the spread.
 //
-//   xvfb-run -a bench_engine [--rounds N] [--only open,key,replace,rewrap,width,scroll,type,idle,save]
+//   xvfb-run -a bench_engine [--rounds N] [--only open,key,replace,rewrap,width,scroll,type,save]
+//                            [--ours-only 1]
 #include "Measure.h"
 #include "edit/JoinLines.h"
 #include "edit/MleWindow.h"
 #include "edit/ParagraphFormat.h"
 #include "edit/TextView.h"
+#include "platform/AtomicFile.h"
+#include "platform/TextFile.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QProcess>
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QSet>
@@ -18,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <map>
 
 #include <malloc.h>
@@ -88,10 +94,19 @@ QString LongParagraph()
 class Runner
 {
   public:
-    Runner(int rounds, QSet<QString> only) : rounds_(rounds), only_(std::move(only)) {}
+    Runner(int rounds, QSet<QString> only, bool oursOnly)
+        : rounds_(rounds), only_(std::move(only)), oursOnly_(oursOnly)
+    {
+    }
 
     // Runs `measure` on ours and then on the peer, round by round; measure answers named figures.
+    // `tool`, when given, is a program or library doing the same job, run third in each round.
     template <class F> void Both(const QString &task, F measure)
+    {
+        Both(task, measure, std::function<std::map<std::string, double>()>());
+    }
+    template <class F>
+    void Both(const QString &task, F measure, const std::function<std::map<std::string, double>()> &tool)
     {
         if (!only_.isEmpty() && !only_.contains(task))
             return;
@@ -112,11 +127,13 @@ class Runner
                 keep("ours", measure(ours));
             }
             malloc_trim(0);
-            {
+            if (!oursOnly_) {
                 Window<MleWindow> peer;
                 keep("QPlainTextEdit", measure(peer));
             }
             malloc_trim(0);
+            if (tool && !oursOnly_)
+                keep("peer", tool());
         }
         std::sort(order.begin(), order.end());
         std::vector<Series> rows;
@@ -128,6 +145,7 @@ class Runner
   private:
     int rounds_;
     QSet<QString> only_;
+    bool oursOnly_;
 };
 
 } // namespace
@@ -137,14 +155,17 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     int rounds = 3;
     QSet<QString> only;
+    bool oursOnly = false; // for a profiler: the engine alone
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--rounds") == 0)
+        if (std::strcmp(argv[i], "--ours-only") == 0)
+            oursOnly = std::atoi(argv[i + 1]) != 0;
+        else if (std::strcmp(argv[i], "--rounds") == 0)
             rounds = std::atoi(argv[i + 1]);
         else if (std::strcmp(argv[i], "--only") == 0)
             for (const QString &s : QString::fromLatin1(argv[i + 1]).split(QLatin1Char(',')))
                 only.insert(s);
     }
-    Runner run(rounds, only);
+    Runner run(rounds, only, oursOnly);
     QTemporaryDir dir;
 
     run.Both("open", [](auto &window) {
@@ -182,20 +203,38 @@ int main(int argc, char **argv)
                                              {"idle CPU in 3 s with a blinking cursor (ms)", CpuMs() - cpu}};
     });
 
-    run.Both("replace", [](auto &window) {
-        window.Load(FiftyMb());
-        using W = std::remove_reference_t<decltype(window.w)>;
-        const double replace = Time([&] {
-            window.w.Search({QStringLiteral("meeting"), QStringLiteral("session"), 0, -1, W::ReplaceAll});
-            window.Paint();
+    // sed on the same text, as a file, in each round.
+    const QString sedFile = dir.filePath(QStringLiteral("sed.txt"));
+    auto sed = [&sedFile] {
+        if (!QFile::exists(sedFile)) {
+            QFile f(sedFile);
+            f.open(QIODevice::WriteOnly);
+            f.write(FiftyMb().toUtf8());
+        }
+        const double ms = Time([&] {
+            QProcess::execute(QStringLiteral("sh"),
+                              {QStringLiteral("-c"),
+                               QStringLiteral("sed 's/meeting/session/g' '%1' >'%1.out'").arg(sedFile)});
         });
-        const double undo = Time([&] {
-            window.w.Undo();
-            window.Paint();
-        });
-        return std::map<std::string, double>{{"Replace All 'meeting' in 50 MB (ms)", replace},
-                                             {"its Undo (ms)", undo}};
-    });
+        return std::map<std::string, double>{{"sed 's/meeting/session/g' 50 MB >file (ms)", ms}};
+    };
+    run.Both(
+        "replace",
+        [](auto &window) {
+            window.Load(FiftyMb());
+            using W = std::remove_reference_t<decltype(window.w)>;
+            const double replace = Time([&] {
+                window.w.Search({QStringLiteral("meeting"), QStringLiteral("session"), 0, -1, W::ReplaceAll});
+                window.Paint();
+            });
+            const double undo = Time([&] {
+                window.w.Undo();
+                window.Paint();
+            });
+            return std::map<std::string, double>{{"Replace All 'meeting' in 50 MB (ms)", replace},
+                                                 {"its Undo (ms)", undo}};
+        },
+        sed);
 
     run.Both("rewrap", [](auto &window) {
         const QString text = QString::fromUtf8(Prose(16 << 20));
@@ -235,18 +274,21 @@ int main(int argc, char **argv)
     run.Both("scroll", [](auto &window) {
         window.Load(FiftyMb());
         std::vector<double> frames;
-        for (int i = 0; i < 1500; ++i)
+        // Pages from the top to the end of the text, however many that takes.
+        for (int i = 0; i < 100000 && window.w.GetCursorPosition() < window.w.GetNumChars(); ++i)
             frames.push_back(Time([&] {
                 QTest::keyClick(&window.w, Qt::Key_PageDown);
                 window.Paint();
             }));
-        frames.push_back(Time([&] {
-            QTest::keyClick(&window.w, Qt::Key_End, Qt::ControlModifier);
-            window.Paint();
-        }));
+        const auto slowest = std::max_element(frames.begin(), frames.end());
+        std::vector<double> sorted = frames;
+        std::sort(sorted.begin(), sorted.end());
         return std::map<std::string, double>{
             {"page down, median frame (ms)", Median(frames)},
-            {"page down, slowest frame (ms)", *std::max_element(frames.begin(), frames.end())}};
+            {"page down, frames at or above 99% (ms)", sorted[sorted.size() * 99 / 100]},
+            {"page down, slowest frame (ms)", *slowest},
+            {"page down, which frame was slowest (a count)", static_cast<double>(slowest - frames.begin())},
+            {"page down, frames to the end (a count)", static_cast<double>(frames.size())}};
     });
 
     run.Both("type", [](auto &window) {
@@ -285,26 +327,52 @@ int main(int argc, char **argv)
             {"slowest such key (ms)", *std::max_element(wide.begin(), wide.end())}};
     });
 
-    run.Both("save", [&dir](auto &window) {
-        window.Load(FiftyMb());
-        using W = std::remove_reference_t<decltype(window.w)>;
-        QByteArray bytes;
-        const double save = Time([&] {
-            int p = 0;
-            bytes = window.w.Export(p, window.w.GetNumChars(), W::Format::CrLf).toUtf8();
-            QSaveFile f(dir.filePath(QStringLiteral("out.txt")));
-            f.open(QIODevice::WriteOnly);
-            f.write(bytes);
-            f.commit();
+    // A save as Ctrl+S makes it: the whole text out of the control, encoded as the file's encoding
+    // and line ends, written by the editor's own atomic write. The peer is QSaveFile writing the
+    // same bytes, in the same round.
+    std::string saved[2];
+    run.Both(
+        "save",
+        [&dir, &saved](auto &window) {
+            window.Load(FiftyMb());
+            std::map<std::string, double> got;
+            for (const kiv::LineEnd end : {kiv::LineEnd::Lf, kiv::LineEnd::CrLf}) {
+                const bool crlf = end == kiv::LineEnd::CrLf;
+                std::string &bytes = saved[crlf ? 1 : 0];
+                const std::string path = dir.filePath(QStringLiteral("out.txt")).toStdString();
+                double out = 0, encode = 0, write = 0;
+                got[crlf ? "save 50 MB, CR LF file (ms)" : "save 50 MB, LF file (ms)"] = Time([&] {
+                    QString text;
+                    out = Time([&] { text = window.w.AllText(); });
+                    encode = Time([&] {
+                        bytes = kiv::EncodeText(
+                            std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()),
+                                                static_cast<size_t>(text.size())),
+                            kiv::Encoding::Utf8, end);
+                    });
+                    write = Time([&] {
+                        if (kiv::WriteFileAtomically(path, bytes) != 0)
+                            std::fprintf(stderr, "the save failed\n");
+                    });
+                });
+                const std::string of = crlf ? "  of which, CR LF: " : "  of which, LF: ";
+                got[of + "text out (ms)"] = out;
+                got[of + "encoding (ms)"] = encode;
+                got[of + "atomic write (ms)"] = write;
+            }
+            return got;
+        },
+        [&dir, &saved] {
+            std::map<std::string, double> got;
+            for (int crlf = 0; crlf < 2; ++crlf)
+                got[crlf ? "QSaveFile, the CR LF bytes (ms)" : "QSaveFile, the LF bytes (ms)"] = Time([&] {
+                    QSaveFile f(dir.filePath(QStringLiteral("raw.txt")));
+                    f.open(QIODevice::WriteOnly);
+                    f.write(saved[crlf].data(), static_cast<qint64>(saved[crlf].size()));
+                    if (!f.commit())
+                        std::fprintf(stderr, "QSaveFile failed\n");
+                });
+            return got;
         });
-        const double raw = Time([&] {
-            QSaveFile f(dir.filePath(QStringLiteral("raw.txt")));
-            f.open(QIODevice::WriteOnly);
-            f.write(bytes);
-            f.commit();
-        });
-        return std::map<std::string, double>{{"save 50 MB: text out, UTF-8, QSaveFile (ms)", save},
-                                             {"QSaveFile writing the same bytes (ms)", raw}};
-    });
     return 0;
 }
