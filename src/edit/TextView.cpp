@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDrag>
+#include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -132,6 +133,7 @@ TextView::TextView(QWidget *parent)
             QAccessible::updateAccessibility(&event);
         }
     });
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &TextView::ScrollBarAction);
     UpdateWidth();
     SyncScrollBar();
 }
@@ -497,6 +499,7 @@ void TextView::UpdateWidth()
 {
     layouts_.SetWidth(wrap_ ? std::max(1, viewport()->width() - 4) : 0);
     topSub_ = std::min(topSub_, layouts_.IsLong(topLine_) ? topSub_ : layouts_.VisualCount(topLine_) - 1);
+    scrollBarStale_ = true; // wrapping on or off changes what the bar counts
     viewport()->update();
 }
 
@@ -505,20 +508,67 @@ void TextView::SyncScrollBar()
     scrollBarStale_ = false;
     syncingScrollBar_ = true;
     QScrollBar *bar = verticalScrollBar();
-    bar->setRange(0, std::max(0, GetNumLines() - 1));
-    bar->setPageStep(VisibleRows());
-    bar->setSingleStep(1);
-    bar->setValue(topLine_);
+    if (wrap_) {
+        // Wrapped, the bar counts characters, so that a drag reaches every part of a paragraph
+        // of megabytes as well as every line without the whole text being wrapped to count its
+        // rows; a step is about a row's characters and a page a screenful of them.
+        const int length = GetNumChars();
+        const qreal charWidth = std::max<qreal>(1, QFontMetricsF(layouts_.Font()).averageCharWidth());
+        const int fit = std::max(1, static_cast<int>(viewport()->width() / charWidth));
+        const int perRow = std::clamp(length / GetNumLines() + 1, 1, fit);
+        bar->setRange(0, length);
+        bar->setSingleStep(perRow);
+        bar->setPageStep(static_cast<int>(std::min<qint64>(qint64(perRow) * VisibleRows(), length + 1)));
+        const TextLayoutCache::Visual v = layouts_.VisualAt(topLine_, topSub_);
+        bar->setValue(CharFromLine(topLine_) + v.offset + v.line.textStart());
+    } else {
+        // Unwrapped, a row is a line.
+        bar->setRange(0, std::max(0, GetNumLines() - 1));
+        bar->setPageStep(VisibleRows());
+        bar->setSingleStep(1);
+        bar->setValue(topLine_);
+    }
     syncingScrollBar_ = false;
+}
+
+void TextView::ScrollBarAction(int action)
+{
+    // The arrows and the trough move by rows, as the keys do; a drag goes where the bar points.
+    int rows = 0;
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+        rows = 1;
+        break;
+    case QAbstractSlider::SliderSingleStepSub:
+        rows = -1;
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        rows = VisibleRows();
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        rows = -VisibleRows();
+        break;
+    default:
+        return;
+    }
+    QScrollBar *bar = verticalScrollBar();
+    bar->setSliderPosition(bar->value());
+    ScrollRows(rows);
 }
 
 void TextView::scrollContentsBy(int, int)
 {
     if (syncingScrollBar_)
         return;
-    // The scroll bar counts hard lines; a drag shows a line from its top.
-    topLine_ = verticalScrollBar()->value();
-    topSub_ = 0;
+    const int value = verticalScrollBar()->value();
+    if (wrap_) {
+        // The visual line that holds the character the bar points at comes to the top.
+        topLine_ = LineFromChar(value);
+        topSub_ = layouts_.VisualOf(topLine_, value - CharFromLine(topLine_));
+    } else {
+        topLine_ = value;
+        topSub_ = 0;
+    }
     viewport()->update();
 }
 

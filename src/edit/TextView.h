@@ -146,8 +146,9 @@ class TextView : public QAbstractScrollArea
     // The visual line after or before (line, sub); false at the end or the start of the text.
     bool NextRow(int &line, int &sub);
     bool PreviousRow(int &line, int &sub);
-    // Scrolling by visual lines; the scroll bar counts hard lines.
+    // Scrolling by visual lines; the scroll bar counts characters when wrapped, lines when not.
     void ScrollRows(int rows);
+    void ScrollBarAction(int action);
     void EnsureCursorVisible();
     int VisibleRows() const;
     void SyncScrollBar();

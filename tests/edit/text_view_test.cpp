@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -110,6 +111,55 @@ TEST_F(TextViewTest, KeysMoveByVisualLinesInAWrappedParagraph)
     EXPECT_GE(view.PointOf(view.GetCursorPosition()).y(), 0); // scrolled into view
     QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_FALSE(view.AllText().contains("typed "));
+}
+
+// Wrapped, the scroll bar lets a drag reach any part of a paragraph of many screens, and its
+// arrows and trough move by rows; unwrapped it counts lines.
+TEST_F(TextViewTest, ScrollBarReachesEveryPartOfALongParagraph)
+{
+    QString paragraph;
+    for (int i = 0; i < 20000; ++i)
+        paragraph += QStringLiteral("word%1 ").arg(i % 10);
+    QString text = "title\n" + paragraph + "\nend\n";
+    for (int i = 0; i < 100; ++i)
+        text += QStringLiteral("line %1\n").arg(i);
+    view.LoadText(text);
+    view.repaint();
+    QScrollBar *bar = view.verticalScrollBar();
+    auto drag = [&](int to) {
+        bar->setSliderDown(true);
+        bar->setSliderPosition(to);
+        bar->setSliderDown(false);
+        view.repaint();
+    };
+    auto topPosition = [&] { return view.PositionAt(QPoint(3, 2)); };
+
+    const int middle = 6 + static_cast<int>(paragraph.size()) / 2;
+    drag(middle);
+    EXPECT_EQ(view.FirstVisible().first, 1);
+    EXPECT_LE(topPosition(), middle); // the row that holds it is on top
+    EXPECT_GT(topPosition(), middle - 100);
+
+    const auto [line, sub] = view.FirstVisible();
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(view.FirstVisible(), std::make_pair(line, sub + 1));
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_GT(view.FirstVisible().second, sub + 5);
+    EXPECT_EQ(bar->value(), topPosition()); // the bar follows the rows
+
+    drag(bar->maximum());
+    EXPECT_EQ(view.FirstVisible().first, view.GetNumLines() - 1);
+    drag(0);
+    EXPECT_EQ(view.FirstVisible(), std::make_pair(0, 0));
+    QTest::keyClick(&view, Qt::Key_PageDown);
+    view.repaint();
+    EXPECT_EQ(bar->value(), topPosition());
+
+    view.SetWrap(false);
+    view.repaint();
+    EXPECT_EQ(bar->maximum(), view.GetNumLines() - 1);
+    drag(50);
+    EXPECT_EQ(view.FirstVisible(), std::make_pair(50, 0));
 }
 
 // Formats are asked for the lines on screen only, however long the text.
