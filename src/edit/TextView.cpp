@@ -124,7 +124,7 @@ TextView::TextView(QWidget *parent)
     }();
     Q_UNUSED(accessible);
     store_.Buffer().AddListener([this](const kiv::TextChange &change) {
-        Changed();
+        Changed(change);
         if (QAccessible::isActive()) {
             // Only what came in is told; a reader asks again for the rest.
             int p = static_cast<int>(change.position);
@@ -610,6 +610,9 @@ void TextView::ScrollRows(int rows)
 
 void TextView::EnsureCursorVisible()
 {
+    const int oldTop = topLine_;
+    const int oldSub = topSub_;
+    const int oldLeft = left_;
     const int p = GetCursorPosition();
     const int line = LineFromChar(p);
     const int column = p - CharFromLine(line);
@@ -648,7 +651,9 @@ void TextView::EnsureCursorVisible()
             left_ = std::max(0, x - width / 4);
     }
     SyncScrollBar();
-    viewport()->update();
+    // What the cursor's move or the edit changed is repainted by them; a scroll repaints all.
+    if (topLine_ != oldTop || topSub_ != oldSub || left_ != oldLeft)
+        viewport()->update();
 }
 
 QPoint TextView::PointOf(int p)
@@ -718,12 +723,63 @@ QRect TextView::CaretRect()
     return {at.x() - 2, at.y(), 5, static_cast<int>(layouts_.LineHeight()) + 1};
 }
 
+bool TextView::ShowsAsPainted() const
+{
+    return painted_.topLine == topLine_ && painted_.topSub == topSub_ && painted_.left == left_ &&
+           painted_.lines == GetNumLines();
+}
+
+void TextView::UpdateChanged(const kiv::TextChange &change)
+{
+    // A change within one line, with the same number of lines, repaints the rows of that line,
+    // and the rows below it only when its visual lines came or went; anything else repaints all.
+    const int line = LineFromChar(static_cast<int>(change.position));
+    if (!ShowsAsPainted() || LineFromChar(static_cast<int>(change.position + change.inserted)) != line) {
+        viewport()->update();
+        return;
+    }
+    const std::vector<int> &rows = painted_.rowLines;
+    const auto first = std::find(rows.begin(), rows.end(), line);
+    if (first == rows.end()) {
+        if (!rows.empty() && line > rows.front() && line < rows.back())
+            viewport()->update();
+        return; // off screen, and nothing on screen moved
+    }
+    const auto end = std::find_if(first, rows.end(), [line](int l) { return l != line; });
+    const int height = static_cast<int>(layouts_.LineHeight());
+    const int top = static_cast<int>(first - rows.begin()) * height;
+    int bottom = viewport()->height();
+    if (end != rows.end() && !(line == topLine_ && topSub_ > 0) && !layouts_.IsLong(line) &&
+        layouts_.VisualCount(line) == static_cast<int>(end - first))
+        bottom = static_cast<int>(end - rows.begin()) * height;
+    viewport()->update(QRect(0, top, viewport()->width(), bottom - top));
+}
+
+void TextView::UpdateSelection()
+{
+    // A caret that moved without a selection repaints where it was and where it is.
+    const auto [first, last] = GetSelection();
+    if (!ShowsAsPainted() || first != last || painted_.first != painted_.last) {
+        viewport()->update();
+        return;
+    }
+    viewport()->update(painted_.caret);
+    viewport()->update(CaretRect());
+}
+
 void TextView::paintEvent(QPaintEvent *e)
 {
     if (!layouts_.HasVisual(topLine_, topSub_))
         topSub_ = 0;
     if (scrollBarStale_)
         SyncScrollBar();
+    painted_.topLine = topLine_;
+    painted_.topSub = topSub_;
+    painted_.left = left_;
+    painted_.lines = GetNumLines();
+    std::tie(painted_.first, painted_.last) = GetSelection();
+    painted_.caret = CaretRect();
+    painted_.rowLines.clear();
     QPainter painter(viewport());
     const QRect area = e->rect();
     painter.fillRect(area, palette().color(QPalette::Base));
@@ -741,10 +797,18 @@ void TextView::paintEvent(QPaintEvent *e)
     int line = topLine_;
     int sub = topSub_;
     const int lines = GetNumLines();
+    // Every row on screen is walked, to know which line each shows; only those in the area are drawn.
+    const int viewHeight = viewport()->height();
     for (int row = 0; line < lines; ++row) {
         const qreal y = row * height;
-        if (y > area.bottom())
+        if (y > viewHeight)
             break;
+        painted_.rowLines.push_back(line);
+        if (y > area.bottom() || y + height < area.top()) {
+            if (!NextRow(line, sub))
+                break;
+            continue;
+        }
         const TextLayoutCache::Visual v = layouts_.VisualAt(line, sub);
         const int lineStart = CharFromLine(line);
         const int visualFirst = v.offset + v.line.textStart();
@@ -804,7 +868,7 @@ void TextView::timerEvent(QTimerEvent *e)
     QAbstractScrollArea::timerEvent(e);
 }
 
-void TextView::Changed()
+void TextView::Changed(const kiv::TextChange &change)
 {
     // A Replace All makes many changes at once: the scroll bar follows at the next paint.
     scrollBarStale_ = true;
@@ -813,13 +877,13 @@ void TextView::Changed()
         topLine_ = GetNumLines() - 1;
         topSub_ = 0;
     }
-    viewport()->update();
+    UpdateChanged(change);
 }
 
 void TextView::SelectionChanged()
 {
     RestartBlink();
-    viewport()->update();
+    UpdateSelection();
     if (QAccessible::isActive()) {
         QAccessibleTextCursorEvent event(this, GetCursorPosition());
         QAccessible::updateAccessibility(&event);

@@ -14,6 +14,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <vector>
+
 class LineFormatProvider;
 class QMimeData;
 class StatusBar;
@@ -155,7 +157,11 @@ class TextView : public QAbstractScrollArea
     void UpdateWidth();
     void RestartBlink();
     QRect CaretRect();
-    void Changed();
+    void Changed(const kiv::TextChange &change);
+    // Repaints what an edit or a move of the caret changed on screen, measured against the last paint.
+    bool ShowsAsPainted() const;
+    void UpdateChanged(const kiv::TextChange &change);
+    void UpdateSelection();
 
     kiv::TextStore store_;
     // Mutable: text shown may bring in a character that needs a new stand-in.
@@ -175,6 +181,20 @@ class TextView : public QAbstractScrollArea
     bool syncingScrollBar_ = false;
     bool scrollBarStale_ = false;
     qreal goalX_ = -1; // kept by up and down moves
+
+    // What the last paint showed: where the view stood, the hard line of each row, the selection
+    // and the caret.
+    struct Painted {
+        int topLine = -1;
+        int topSub = 0;
+        int left = 0;
+        int lines = 0;
+        std::vector<int> rowLines;
+        int first = 0;
+        int last = 0;
+        QRect caret;
+    };
+    Painted painted_;
 
     QBasicTimer blink_;
     bool caretOn_ = true;
