@@ -26,6 +26,7 @@
 #include <functional>
 #include <map>
 
+#include <ctime>
 #include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -50,6 +51,14 @@ double CpuMs()
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// The processor time this thread has had, which a busy machine does not add to.
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 // One control in a window of its own, shown, with the keyboard focus.
@@ -273,21 +282,31 @@ int main(int argc, char **argv)
 
     run.Both("scroll", [](auto &window) {
         window.Load(FiftyMb());
-        std::vector<double> frames;
-        // Pages from the top to the end of the text, however many that takes.
-        for (int i = 0; i < 100000 && window.w.GetCursorPosition() < window.w.GetNumChars(); ++i)
+        // Pages from the top to the end of the text, however many that takes. Each frame's
+        // processor time is kept beside its wall time: on a shared machine a frame's wall time
+        // also holds the time other processes had the processor.
+        std::vector<double> frames, cpu;
+        for (int i = 0; i < 100000 && window.w.GetCursorPosition() < window.w.GetNumChars(); ++i) {
+            const double before = ThreadCpuMs();
             frames.push_back(Time([&] {
                 QTest::keyClick(&window.w, Qt::Key_PageDown);
                 window.Paint();
             }));
+            cpu.push_back(ThreadCpuMs() - before);
+        }
         const auto slowest = std::max_element(frames.begin(), frames.end());
-        std::vector<double> sorted = frames;
-        std::sort(sorted.begin(), sorted.end());
+        auto top = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return v[v.size() * 999 / 1000];
+        };
         return std::map<std::string, double>{
             {"page down, median frame (ms)", Median(frames)},
-            {"page down, frames at or above 99% (ms)", sorted[sorted.size() * 99 / 100]},
+            {"page down, 99.9th percentile frame (ms)", top(frames)},
             {"page down, slowest frame (ms)", *slowest},
             {"page down, which frame was slowest (a count)", static_cast<double>(slowest - frames.begin())},
+            {"page down, processor time of that frame (ms)",
+             cpu[static_cast<size_t>(slowest - frames.begin())]},
+            {"page down, most processor time of a frame (ms)", *std::max_element(cpu.begin(), cpu.end())},
             {"page down, frames to the end (a count)", static_cast<double>(frames.size())}};
     });
 
@@ -295,11 +314,18 @@ int main(int argc, char **argv)
         window.Load(FiftyMb());
         window.w.SetCursorPosition(window.w.GetNumChars() / 2);
         window.Paint();
-        std::vector<double> keys;
+        std::vector<double> keys, shown;
         for (int i = 0; i < 30; ++i)
             keys.push_back(Time([&] {
                 QTest::keyClick(&window.w, Qt::Key_A);
                 window.Paint();
+            }));
+        // The same with the paint the control asks for itself, as on screen, instead of a forced
+        // paint of the whole view.
+        for (int i = 0; i < 30; ++i)
+            shown.push_back(Time([&] {
+                QTest::keyClick(&window.w, Qt::Key_A);
+                QApplication::processEvents();
             }));
         // Fifty keys at once, shown.
         const double burst = Time([&] {
@@ -322,6 +348,7 @@ int main(int argc, char **argv)
             }));
         return std::map<std::string, double>{
             {"a key with 50 MB open (ms)", Median(keys)},
+            {"a key with 50 MB open, its own repaint only (ms)", Median(shown)},
             {"fifty keys at once, shown (ms)", burst},
             {"a key on a line wider than the window, wrap off (ms)", Median(wide)},
             {"slowest such key (ms)", *std::max_element(wide.begin(), wide.end())}};
