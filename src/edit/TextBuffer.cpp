@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace kiv
 {
@@ -90,9 +91,10 @@ void TextBuffer::EnsureGap(size_t length)
 {
     if (GapLength() >= length)
         return;
-    // Grow by a share of the text, so that appending piece by piece stays linear.
+    // Grow by a share of the text, so that appending piece by piece stays linear, but by no more
+    // than a few megabytes: a big text keeps little room it does not use.
     const size_t text = Length();
-    Resize(text + std::max<size_t>({length, text / 2, 4096}));
+    Resize(text + std::max<size_t>({length, std::min<size_t>(text / 2, 4 << 20), 4096}));
 }
 
 void TextBuffer::Reserve(size_t length)
@@ -103,13 +105,18 @@ void TextBuffer::Reserve(size_t length)
 
 void TextBuffer::Resize(size_t capacity)
 {
+    // Grows only; the text after the gap moves to the new end.
+    if (capacity <= capacity_)
+        return;
     const size_t tail = capacity_ - gapEnd_;
-    std::unique_ptr<char16_t[]> grown(new char16_t[capacity]);
-    if (gapStart_ > 0)
-        std::memcpy(grown.get(), buffer_.get(), gapStart_ * sizeof(char16_t));
+    auto *block = static_cast<char16_t *>(
+        std::realloc(buffer_.get(), std::max<size_t>(capacity, 1) * sizeof(char16_t)));
+    if (!block)
+        throw std::bad_alloc(); // the old block and the text in it are still there
+    static_cast<void>(buffer_.release());
+    buffer_.reset(block);
     if (tail > 0)
-        std::memcpy(grown.get() + capacity - tail, buffer_.get() + gapEnd_, tail * sizeof(char16_t));
-    buffer_ = std::move(grown);
+        std::memmove(block + capacity - tail, block + gapEnd_, tail * sizeof(char16_t));
     gapEnd_ = capacity - tail;
     capacity_ = capacity;
 }
@@ -185,10 +192,14 @@ void TextBuffer::Replace(size_t position, size_t removed, std::u16string_view te
 void TextBuffer::SetText(std::u16string_view text)
 {
     const size_t removed = Length();
-    capacity_ = text.size() + 4096;
-    buffer_.reset(new char16_t[capacity_]);
+    // The new block first: the text may be a view of the old one, which stays if this fails.
+    auto *block = static_cast<char16_t *>(std::malloc((text.size() + 4096) * sizeof(char16_t)));
+    if (!block)
+        throw std::bad_alloc();
     if (!text.empty())
-        std::memcpy(buffer_.get(), text.data(), text.size() * sizeof(char16_t));
+        std::memcpy(block, text.data(), text.size() * sizeof(char16_t));
+    buffer_.reset(block);
+    capacity_ = text.size() + 4096;
     gapStart_ = text.size();
     gapEnd_ = capacity_;
     starts_.assign(1, 0);

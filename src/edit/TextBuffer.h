@@ -6,6 +6,7 @@
 #include "edit/TextChange.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -72,8 +73,12 @@ class TextBuffer
     void MoveStep(size_t line);
     void ShiftStarts(size_t afterLine, std::ptrdiff_t delta);
 
-    // Not a vector: growing it must not write zeros over memory about to be filled.
-    std::unique_ptr<char16_t[]> buffer_;
+    // Not a vector: growing it must not write zeros over memory about to be filled, nor hold the
+    // old and the new text at once; realloc grows a big block where it lies or by moving its pages.
+    struct Free {
+        void operator()(char16_t *p) const { std::free(p); }
+    };
+    std::unique_ptr<char16_t[], Free> buffer_;
     size_t capacity_ = 0;
     size_t gapStart_ = 0;
     size_t gapEnd_ = 0;
