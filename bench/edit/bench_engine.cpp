@@ -34,6 +34,12 @@
 namespace
 {
 
+QString FiftyMb()
+{
+    static const QString text = QString::fromUtf8(Prose(50 << 20));
+    return text;
+}
+
 double ResidentMb()
 {
     long pages = 0;
@@ -44,6 +50,33 @@ double ResidentMb()
         std::fclose(f);
     }
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+// The most resident memory since the last ResetPeak, in MB: what a text needed at its worst.
+void ResetPeak()
+{
+    if (FILE *f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
+double PeakMb()
+{
+    double kb = 0;
+    if (FILE *f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1)
+                break;
+        std::fclose(f);
+    }
+    return kb / 1024;
+}
+
+double FileMb()
+{
+    return static_cast<double>(FiftyMb().toUtf8().size()) / (1 << 20);
 }
 
 double CpuMs()
@@ -85,12 +118,6 @@ template <class W> struct Window {
         w.viewport()->repaint();
     }
 };
-
-QString FiftyMb()
-{
-    static const QString text = QString::fromUtf8(Prose(50 << 20));
-    return text;
-}
 
 // One paragraph of about 2 MB, wrapped by the window, between two short lines.
 QString LongParagraph()
@@ -180,10 +207,12 @@ int main(int argc, char **argv)
     run.Both("open", [](auto &window) {
         const QString &text = FiftyMb();
         const double before = ResidentMb();
+        ResetPeak();
         const double ms = Time([&] { window.Load(text); });
         return std::map<std::string, double>{
             {"open 50 MB, wrap on, first paint (ms)", ms},
-            {"memory added by the text (MB, not ms)", ResidentMb() - before}};
+            {"memory added by the text (MB, not ms)", ResidentMb() - before},
+            {"peak memory added while opening, times the file (not ms)", (PeakMb() - before) / FileMb()}};
     });
 
     run.Both("key", [](auto &window) {
@@ -230,7 +259,9 @@ int main(int argc, char **argv)
     run.Both(
         "replace",
         [](auto &window) {
+            const double before = ResidentMb();
             window.Load(FiftyMb());
+            ResetPeak();
             using W = std::remove_reference_t<decltype(window.w)>;
             const double replace = Time([&] {
                 window.w.Search({QStringLiteral("meeting"), QStringLiteral("session"), 0, -1, W::ReplaceAll});
@@ -240,8 +271,12 @@ int main(int argc, char **argv)
                 window.w.Undo();
                 window.Paint();
             });
-            return std::map<std::string, double>{{"Replace All 'meeting' in 50 MB (ms)", replace},
-                                                 {"its Undo (ms)", undo}};
+            static const double matches = static_cast<double>(FiftyMb().count(QStringLiteral("meeting")));
+            return std::map<std::string, double>{
+                {"Replace All 'meeting' in 50 MB (ms)", replace},
+                {"its Undo (ms)", undo},
+                {"matches replaced (a count)", matches},
+                {"peak memory added by both, times the file (not ms)", (PeakMb() - before) / FileMb()}};
         },
         sed);
 
@@ -311,7 +346,9 @@ int main(int argc, char **argv)
     });
 
     run.Both("type", [](auto &window) {
+        const double before = ResidentMb();
         window.Load(FiftyMb());
+        ResetPeak();
         window.w.SetCursorPosition(window.w.GetNumChars() / 2);
         window.Paint();
         std::vector<double> keys, shown;
@@ -347,6 +384,7 @@ int main(int argc, char **argv)
                 window.Paint();
             }));
         return std::map<std::string, double>{
+            {"peak memory added while typing, times the file (not ms)", (PeakMb() - before) / FileMb()},
             {"a key with 50 MB open (ms)", Median(keys)},
             {"a key with 50 MB open, its own repaint only (ms)", Median(shown)},
             {"fifty keys at once, shown (ms)", burst},
