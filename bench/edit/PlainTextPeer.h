@@ -20,6 +20,8 @@ class PlainTextPeer : public QPlainTextEdit
     void LoadText(const QString &text);
     void FinishLoading() {}
     void SetCursorPosition(int p);
+    int GetCursorPosition() const { return textCursor().position(); }
+    QString AllText() const { return toPlainText(); }
     int GetNumChars() const { return document()->characterCount() - 1; }
     int ReplaceText(int first, int last, const QString &text);
     int Search(const SearchRequest &request);

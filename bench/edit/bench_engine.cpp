@@ -3,14 +3,19 @@
 // down. Each round runs ours and then the peer's, so a busy moment on a shared machine falls on
 // both; every run is printed, then the median and the spread.
 //
-//   xvfb-run -a bench_engine [--rounds N] [--only open,key,replace,rewrap,width,scroll,type,idle,save]
+//   xvfb-run -a bench_engine [--rounds N] [--only open,key,replace,rewrap,width,scroll,type,save]
+//                            [--ours-only 1]
 #include "Measure.h"
 #include "edit/JoinLines.h"
 #include "PlainTextPeer.h"
 #include "edit/MleWindow.h"
 #include "edit/ParagraphFormat.h"
+#include "platform/AtomicFile.h"
+#include "platform/TextFile.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QProcess>
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QSet>
@@ -18,14 +23,22 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <map>
 
+#include <ctime>
 #include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 namespace
 {
+
+QString FiftyMb()
+{
+    static const QString text = QString::fromUtf8(Prose(50 << 20));
+    return text;
+}
 
 double ResidentMb()
 {
@@ -39,11 +52,46 @@ double ResidentMb()
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
 }
 
+// The most resident memory since the last ResetPeak, in MB: what a text needed at its worst.
+void ResetPeak()
+{
+    if (FILE *f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
+double PeakMb()
+{
+    double kb = 0;
+    if (FILE *f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1)
+                break;
+        std::fclose(f);
+    }
+    return kb / 1024;
+}
+
+double FileMb()
+{
+    return static_cast<double>(FiftyMb().toUtf8().size()) / (1 << 20);
+}
+
 double CpuMs()
 {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// The processor time this thread has had, which a busy machine does not add to.
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 // One control in a window of its own, shown, with the keyboard focus.
@@ -71,12 +119,6 @@ template <class W> struct Window {
     }
 };
 
-QString FiftyMb()
-{
-    static const QString text = QString::fromUtf8(Prose(50 << 20));
-    return text;
-}
-
 // One paragraph of about 2 MB, wrapped by the window, between two short lines.
 QString LongParagraph()
 {
@@ -88,10 +130,19 @@ QString LongParagraph()
 class Runner
 {
   public:
-    Runner(int rounds, QSet<QString> only) : rounds_(rounds), only_(std::move(only)) {}
+    Runner(int rounds, QSet<QString> only, bool oursOnly)
+        : rounds_(rounds), only_(std::move(only)), oursOnly_(oursOnly)
+    {
+    }
 
     // Runs `measure` on ours and then on the peer, round by round; measure answers named figures.
+    // `tool`, when given, is a program or library doing the same job, run third in each round.
     template <class F> void Both(const QString &task, F measure)
+    {
+        Both(task, measure, std::function<std::map<std::string, double>()>());
+    }
+    template <class F>
+    void Both(const QString &task, F measure, const std::function<std::map<std::string, double>()> &tool)
     {
         if (!only_.isEmpty() && !only_.contains(task))
             return;
@@ -112,11 +163,13 @@ class Runner
                 keep("ours", measure(ours));
             }
             malloc_trim(0);
-            {
+            if (!oursOnly_) {
                 Window<PlainTextPeer> peer;
                 keep("QPlainTextEdit", measure(peer));
             }
             malloc_trim(0);
+            if (tool && !oursOnly_)
+                keep("peer", tool());
         }
         std::sort(order.begin(), order.end());
         std::vector<Series> rows;
@@ -128,6 +181,7 @@ class Runner
   private:
     int rounds_;
     QSet<QString> only_;
+    bool oursOnly_;
 };
 
 } // namespace
@@ -137,23 +191,28 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     int rounds = 3;
     QSet<QString> only;
+    bool oursOnly = false; // for a profiler: the engine alone
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--rounds") == 0)
+        if (std::strcmp(argv[i], "--ours-only") == 0)
+            oursOnly = std::atoi(argv[i + 1]) != 0;
+        else if (std::strcmp(argv[i], "--rounds") == 0)
             rounds = std::atoi(argv[i + 1]);
         else if (std::strcmp(argv[i], "--only") == 0)
             for (const QString &s : QString::fromLatin1(argv[i + 1]).split(QLatin1Char(',')))
                 only.insert(s);
     }
-    Runner run(rounds, only);
+    Runner run(rounds, only, oursOnly);
     QTemporaryDir dir;
 
     run.Both("open", [](auto &window) {
         const QString &text = FiftyMb();
         const double before = ResidentMb();
+        ResetPeak();
         const double ms = Time([&] { window.Load(text); });
         return std::map<std::string, double>{
             {"open 50 MB, wrap on, first paint (ms)", ms},
-            {"memory added by the text (MB, not ms)", ResidentMb() - before}};
+            {"memory added by the text (MB, not ms)", ResidentMb() - before},
+            {"peak memory added while opening, times the file (not ms)", (PeakMb() - before) / FileMb()}};
     });
 
     run.Both("key", [](auto &window) {
@@ -182,20 +241,44 @@ int main(int argc, char **argv)
                                              {"idle CPU in 3 s with a blinking cursor (ms)", CpuMs() - cpu}};
     });
 
-    run.Both("replace", [](auto &window) {
-        window.Load(FiftyMb());
-        using W = std::remove_reference_t<decltype(window.w)>;
-        const double replace = Time([&] {
-            window.w.Search({QStringLiteral("meeting"), QStringLiteral("session"), 0, -1, W::ReplaceAll});
-            window.Paint();
+    // sed on the same text, as a file, in each round.
+    const QString sedFile = dir.filePath(QStringLiteral("sed.txt"));
+    auto sed = [&sedFile] {
+        if (!QFile::exists(sedFile)) {
+            QFile f(sedFile);
+            f.open(QIODevice::WriteOnly);
+            f.write(FiftyMb().toUtf8());
+        }
+        const double ms = Time([&] {
+            QProcess::execute(QStringLiteral("sh"),
+                              {QStringLiteral("-c"),
+                               QStringLiteral("sed 's/meeting/session/g' '%1' >'%1.out'").arg(sedFile)});
         });
-        const double undo = Time([&] {
-            window.w.Undo();
-            window.Paint();
-        });
-        return std::map<std::string, double>{{"Replace All 'meeting' in 50 MB (ms)", replace},
-                                             {"its Undo (ms)", undo}};
-    });
+        return std::map<std::string, double>{{"sed 's/meeting/session/g' 50 MB >file (ms)", ms}};
+    };
+    run.Both(
+        "replace",
+        [](auto &window) {
+            const double before = ResidentMb();
+            window.Load(FiftyMb());
+            ResetPeak();
+            using W = std::remove_reference_t<decltype(window.w)>;
+            const double replace = Time([&] {
+                window.w.Search({QStringLiteral("meeting"), QStringLiteral("session"), 0, -1, W::ReplaceAll});
+                window.Paint();
+            });
+            const double undo = Time([&] {
+                window.w.Undo();
+                window.Paint();
+            });
+            static const double matches = static_cast<double>(FiftyMb().count(QStringLiteral("meeting")));
+            return std::map<std::string, double>{
+                {"Replace All 'meeting' in 50 MB (ms)", replace},
+                {"its Undo (ms)", undo},
+                {"matches replaced (a count)", matches},
+                {"peak memory added by both, times the file (not ms)", (PeakMb() - before) / FileMb()}};
+        },
+        sed);
 
     run.Both("rewrap", [](auto &window) {
         const QString text = QString::fromUtf8(Prose(16 << 20));
@@ -234,30 +317,52 @@ int main(int argc, char **argv)
 
     run.Both("scroll", [](auto &window) {
         window.Load(FiftyMb());
-        std::vector<double> frames;
-        for (int i = 0; i < 1500; ++i)
+        // Pages from the top to the end of the text, however many that takes. Each frame's
+        // processor time is kept beside its wall time: on a shared machine a frame's wall time
+        // also holds the time other processes had the processor.
+        std::vector<double> frames, cpu;
+        for (int i = 0; i < 100000 && window.w.GetCursorPosition() < window.w.GetNumChars(); ++i) {
+            const double before = ThreadCpuMs();
             frames.push_back(Time([&] {
                 QTest::keyClick(&window.w, Qt::Key_PageDown);
                 window.Paint();
             }));
-        frames.push_back(Time([&] {
-            QTest::keyClick(&window.w, Qt::Key_End, Qt::ControlModifier);
-            window.Paint();
-        }));
+            cpu.push_back(ThreadCpuMs() - before);
+        }
+        const auto slowest = std::max_element(frames.begin(), frames.end());
+        auto top = [](std::vector<double> v) {
+            std::sort(v.begin(), v.end());
+            return v[v.size() * 999 / 1000];
+        };
         return std::map<std::string, double>{
             {"page down, median frame (ms)", Median(frames)},
-            {"page down, slowest frame (ms)", *std::max_element(frames.begin(), frames.end())}};
+            {"page down, 99.9th percentile frame (ms)", top(frames)},
+            {"page down, slowest frame (ms)", *slowest},
+            {"page down, which frame was slowest (a count)", static_cast<double>(slowest - frames.begin())},
+            {"page down, processor time of that frame (ms)",
+             cpu[static_cast<size_t>(slowest - frames.begin())]},
+            {"page down, most processor time of a frame (ms)", *std::max_element(cpu.begin(), cpu.end())},
+            {"page down, frames to the end (a count)", static_cast<double>(frames.size())}};
     });
 
     run.Both("type", [](auto &window) {
+        const double before = ResidentMb();
         window.Load(FiftyMb());
+        ResetPeak();
         window.w.SetCursorPosition(window.w.GetNumChars() / 2);
         window.Paint();
-        std::vector<double> keys;
+        std::vector<double> keys, shown;
         for (int i = 0; i < 30; ++i)
             keys.push_back(Time([&] {
                 QTest::keyClick(&window.w, Qt::Key_A);
                 window.Paint();
+            }));
+        // The same with the paint the control asks for itself, as on screen, instead of a forced
+        // paint of the whole view.
+        for (int i = 0; i < 30; ++i)
+            shown.push_back(Time([&] {
+                QTest::keyClick(&window.w, Qt::Key_A);
+                QApplication::processEvents();
             }));
         // Fifty keys at once, shown.
         const double burst = Time([&] {
@@ -279,32 +384,60 @@ int main(int argc, char **argv)
                 window.Paint();
             }));
         return std::map<std::string, double>{
+            {"peak memory added while typing, times the file (not ms)", (PeakMb() - before) / FileMb()},
             {"a key with 50 MB open (ms)", Median(keys)},
+            {"a key with 50 MB open, its own repaint only (ms)", Median(shown)},
             {"fifty keys at once, shown (ms)", burst},
             {"a key on a line wider than the window, wrap off (ms)", Median(wide)},
             {"slowest such key (ms)", *std::max_element(wide.begin(), wide.end())}};
     });
 
-    run.Both("save", [&dir](auto &window) {
-        window.Load(FiftyMb());
-        using W = std::remove_reference_t<decltype(window.w)>;
-        QByteArray bytes;
-        const double save = Time([&] {
-            int p = 0;
-            bytes = window.w.Export(p, window.w.GetNumChars(), W::Format::CrLf).toUtf8();
-            QSaveFile f(dir.filePath(QStringLiteral("out.txt")));
-            f.open(QIODevice::WriteOnly);
-            f.write(bytes);
-            f.commit();
+    // A save as Ctrl+S makes it: the whole text out of the control, encoded as the file's encoding
+    // and line ends, written by the editor's own atomic write. The peer is QSaveFile writing the
+    // same bytes, in the same round.
+    std::string saved[2];
+    run.Both(
+        "save",
+        [&dir, &saved](auto &window) {
+            window.Load(FiftyMb());
+            std::map<std::string, double> got;
+            for (const kiv::LineEnd end : {kiv::LineEnd::Lf, kiv::LineEnd::CrLf}) {
+                const bool crlf = end == kiv::LineEnd::CrLf;
+                std::string &bytes = saved[crlf ? 1 : 0];
+                const std::string path = dir.filePath(QStringLiteral("out.txt")).toStdString();
+                double out = 0, encode = 0, write = 0;
+                got[crlf ? "save 50 MB, CR LF file (ms)" : "save 50 MB, LF file (ms)"] = Time([&] {
+                    QString text;
+                    out = Time([&] { text = window.w.AllText(); });
+                    encode = Time([&] {
+                        bytes = kiv::EncodeText(
+                            std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()),
+                                                static_cast<size_t>(text.size())),
+                            kiv::Encoding::Utf8, end);
+                    });
+                    write = Time([&] {
+                        if (kiv::WriteFileAtomically(path, bytes) != 0)
+                            std::fprintf(stderr, "the save failed\n");
+                    });
+                });
+                const std::string of = crlf ? "  of which, CR LF: " : "  of which, LF: ";
+                got[of + "text out (ms)"] = out;
+                got[of + "encoding (ms)"] = encode;
+                got[of + "atomic write (ms)"] = write;
+            }
+            return got;
+        },
+        [&dir, &saved] {
+            std::map<std::string, double> got;
+            for (int crlf = 0; crlf < 2; ++crlf)
+                got[crlf ? "QSaveFile, the CR LF bytes (ms)" : "QSaveFile, the LF bytes (ms)"] = Time([&] {
+                    QSaveFile f(dir.filePath(QStringLiteral("raw.txt")));
+                    f.open(QIODevice::WriteOnly);
+                    f.write(saved[crlf].data(), static_cast<qint64>(saved[crlf].size()));
+                    if (!f.commit())
+                        std::fprintf(stderr, "QSaveFile failed\n");
+                });
+            return got;
         });
-        const double raw = Time([&] {
-            QSaveFile f(dir.filePath(QStringLiteral("raw.txt")));
-            f.open(QIODevice::WriteOnly);
-            f.write(bytes);
-            f.commit();
-        });
-        return std::map<std::string, double>{{"save 50 MB: text out, UTF-8, QSaveFile (ms)", save},
-                                             {"QSaveFile writing the same bytes (ms)", raw}};
-    });
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDrag>
+#include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -116,7 +117,7 @@ MleWindow::MleWindow(QWidget *parent)
     }();
     Q_UNUSED(accessible);
     store_.Buffer().AddListener([this](const kiv::TextChange &change) {
-        Changed();
+        Changed(change);
         if (!IsLoading())
             TellModified();
         if (QAccessible::isActive()) {
@@ -127,6 +128,7 @@ MleWindow::MleWindow(QWidget *parent)
             QAccessible::updateAccessibility(&event);
         }
     });
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &MleWindow::ScrollBarAction);
     UpdateWidth();
     SyncScrollBar();
     mail_ = new MailHighlighter(*this);
@@ -259,8 +261,10 @@ QString MleWindow::Export(int &p, int maxChars, Format format) const
 
 QString MleWindow::AllText() const
 {
+    // Straight from the buffer, as Export does: a save of a big text copies it once.
     const_cast<MleWindow *>(this)->FinishLoading();
-    return ToQString(store_.AllText());
+    int p = 0;
+    return Export(p, GetNumChars(), Format::Lf);
 }
 
 QString MleWindow::SelectedText(Format format) const
@@ -562,6 +566,7 @@ void MleWindow::UpdateWidth()
 {
     layouts_.SetWidth(wrap_ ? std::max(1, viewport()->width() - 4) : 0);
     topSub_ = std::min(topSub_, layouts_.IsLong(topLine_) ? topSub_ : layouts_.VisualCount(topLine_) - 1);
+    scrollBarStale_ = true; // wrapping on or off changes what the bar counts
     viewport()->update();
 }
 
@@ -570,20 +575,67 @@ void MleWindow::SyncScrollBar()
     scrollBarStale_ = false;
     syncingScrollBar_ = true;
     QScrollBar *bar = verticalScrollBar();
-    bar->setRange(0, std::max(0, GetNumLines() - 1));
-    bar->setPageStep(VisibleRows());
-    bar->setSingleStep(1);
-    bar->setValue(topLine_);
+    if (wrap_) {
+        // Wrapped, the bar counts characters, so that a drag reaches every part of a paragraph
+        // of megabytes as well as every line without the whole text being wrapped to count its
+        // rows; a step is about a row's characters and a page a screenful of them.
+        const int length = GetNumChars();
+        const qreal charWidth = std::max<qreal>(1, QFontMetricsF(layouts_.Font()).averageCharWidth());
+        const int fit = std::max(1, static_cast<int>(viewport()->width() / charWidth));
+        const int perRow = std::clamp(length / GetNumLines() + 1, 1, fit);
+        bar->setRange(0, length);
+        bar->setSingleStep(perRow);
+        bar->setPageStep(static_cast<int>(std::min<qint64>(qint64(perRow) * VisibleRows(), length + 1)));
+        const TextLayoutCache::Visual v = layouts_.VisualAt(topLine_, topSub_);
+        bar->setValue(CharFromLine(topLine_) + v.offset + v.line.textStart());
+    } else {
+        // Unwrapped, a row is a line.
+        bar->setRange(0, std::max(0, GetNumLines() - 1));
+        bar->setPageStep(VisibleRows());
+        bar->setSingleStep(1);
+        bar->setValue(topLine_);
+    }
     syncingScrollBar_ = false;
+}
+
+void MleWindow::ScrollBarAction(int action)
+{
+    // The arrows and the trough move by rows, as the keys do; a drag goes where the bar points.
+    int rows = 0;
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+        rows = 1;
+        break;
+    case QAbstractSlider::SliderSingleStepSub:
+        rows = -1;
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        rows = VisibleRows();
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        rows = -VisibleRows();
+        break;
+    default:
+        return;
+    }
+    QScrollBar *bar = verticalScrollBar();
+    bar->setSliderPosition(bar->value());
+    ScrollRows(rows);
 }
 
 void MleWindow::scrollContentsBy(int, int)
 {
     if (syncingScrollBar_)
         return;
-    // The scroll bar counts hard lines; a drag shows a line from its top.
-    topLine_ = verticalScrollBar()->value();
-    topSub_ = 0;
+    const int value = verticalScrollBar()->value();
+    if (wrap_) {
+        // The visual line that holds the character the bar points at comes to the top.
+        topLine_ = LineFromChar(value);
+        topSub_ = layouts_.VisualOf(topLine_, value - CharFromLine(topLine_));
+    } else {
+        topLine_ = value;
+        topSub_ = 0;
+    }
     viewport()->update();
 }
 
@@ -625,6 +677,9 @@ void MleWindow::ScrollRows(int rows)
 
 void MleWindow::EnsureCursorVisible()
 {
+    const int oldTop = topLine_;
+    const int oldSub = topSub_;
+    const int oldLeft = left_;
     const int p = GetCursorPosition();
     const int line = LineFromChar(p);
     const int column = p - CharFromLine(line);
@@ -663,7 +718,9 @@ void MleWindow::EnsureCursorVisible()
             left_ = std::max(0, x - width / 4);
     }
     SyncScrollBar();
-    viewport()->update();
+    // What the cursor's move or the edit changed is repainted by them; a scroll repaints all.
+    if (topLine_ != oldTop || topSub_ != oldSub || left_ != oldLeft)
+        viewport()->update();
 }
 
 int MleWindow::LastVisibleLine()
@@ -745,12 +802,63 @@ QRect MleWindow::CaretRect()
     return {at.x() - 2, at.y(), 5, static_cast<int>(layouts_.LineHeight()) + 1};
 }
 
+bool MleWindow::ShowsAsPainted() const
+{
+    return painted_.topLine == topLine_ && painted_.topSub == topSub_ && painted_.left == left_ &&
+           painted_.lines == GetNumLines();
+}
+
+void MleWindow::UpdateChanged(const kiv::TextChange &change)
+{
+    // A change within one line, with the same number of lines, repaints the rows of that line,
+    // and the rows below it only when its visual lines came or went; anything else repaints all.
+    const int line = LineFromChar(static_cast<int>(change.position));
+    if (!ShowsAsPainted() || LineFromChar(static_cast<int>(change.position + change.inserted)) != line) {
+        viewport()->update();
+        return;
+    }
+    const std::vector<int> &rows = painted_.rowLines;
+    const auto first = std::find(rows.begin(), rows.end(), line);
+    if (first == rows.end()) {
+        if (!rows.empty() && line > rows.front() && line < rows.back())
+            viewport()->update();
+        return; // off screen, and nothing on screen moved
+    }
+    const auto end = std::find_if(first, rows.end(), [line](int l) { return l != line; });
+    const int height = static_cast<int>(layouts_.LineHeight());
+    const int top = static_cast<int>(first - rows.begin()) * height;
+    int bottom = viewport()->height();
+    if (end != rows.end() && !(line == topLine_ && topSub_ > 0) && !layouts_.IsLong(line) &&
+        layouts_.VisualCount(line) == static_cast<int>(end - first))
+        bottom = static_cast<int>(end - rows.begin()) * height;
+    viewport()->update(QRect(0, top, viewport()->width(), bottom - top));
+}
+
+void MleWindow::UpdateSelection()
+{
+    // A caret that moved without a selection repaints where it was and where it is.
+    const auto [first, last] = GetSelection();
+    if (!ShowsAsPainted() || first != last || painted_.first != painted_.last) {
+        viewport()->update();
+        return;
+    }
+    viewport()->update(painted_.caret);
+    viewport()->update(CaretRect());
+}
+
 void MleWindow::paintEvent(QPaintEvent *e)
 {
     if (!layouts_.HasVisual(topLine_, topSub_))
         topSub_ = 0;
     if (scrollBarStale_)
         SyncScrollBar();
+    painted_.topLine = topLine_;
+    painted_.topSub = topSub_;
+    painted_.left = left_;
+    painted_.lines = GetNumLines();
+    std::tie(painted_.first, painted_.last) = GetSelection();
+    painted_.caret = CaretRect();
+    painted_.rowLines.clear();
     QPainter painter(viewport());
     const QRect area = e->rect();
     painter.fillRect(area, palette().color(QPalette::Base));
@@ -768,10 +876,18 @@ void MleWindow::paintEvent(QPaintEvent *e)
     int line = topLine_;
     int sub = topSub_;
     const int lines = GetNumLines();
+    // Every row on screen is walked, to know which line each shows; only those in the area are drawn.
+    const int viewHeight = viewport()->height();
     for (int row = 0; line < lines; ++row) {
         const qreal y = row * height;
-        if (y > area.bottom())
+        if (y > viewHeight)
             break;
+        painted_.rowLines.push_back(line);
+        if (y > area.bottom() || y + height < area.top()) {
+            if (!NextRow(line, sub))
+                break;
+            continue;
+        }
         const TextLayoutCache::Visual v = layouts_.VisualAt(line, sub);
         const int lineStart = CharFromLine(line);
         const int visualFirst = v.offset + v.line.textStart();
@@ -835,7 +951,7 @@ void MleWindow::timerEvent(QTimerEvent *e)
     QAbstractScrollArea::timerEvent(e);
 }
 
-void MleWindow::Changed()
+void MleWindow::Changed(const kiv::TextChange &change)
 {
     // A Replace All makes many changes at once: the scroll bar follows at the next paint.
     scrollBarStale_ = true;
@@ -844,7 +960,7 @@ void MleWindow::Changed()
         topLine_ = GetNumLines() - 1;
         topSub_ = 0;
     }
-    viewport()->update();
+    UpdateChanged(change);
 }
 
 void MleWindow::SelectionChanged()
@@ -853,7 +969,7 @@ void MleWindow::SelectionChanged()
     if (hasFocus() && !reporting)
         ReportPosition();
     RestartBlink();
-    viewport()->update();
+    UpdateSelection();
     if (QAccessible::isActive()) {
         QAccessibleTextCursorEvent event(this, GetCursorPosition());
         QAccessible::updateAccessibility(&event);

@@ -15,6 +15,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <vector>
+
 class LineFormatProvider;
 class MailHighlighter;
 class QMenu;
@@ -200,15 +202,20 @@ class MleWindow : public QAbstractScrollArea
     // The visual line after or before (line, sub); false at the end or the start of the text.
     bool NextRow(int &line, int &sub);
     bool PreviousRow(int &line, int &sub);
-    // Scrolling by visual lines; the scroll bar counts hard lines.
+    // Scrolling by visual lines; the scroll bar counts characters when wrapped, lines when not.
     void ScrollRows(int rows);
+    void ScrollBarAction(int action);
     void EnsureCursorVisible();
     int VisibleRows() const;
     void SyncScrollBar();
     void UpdateWidth();
     void RestartBlink();
     QRect CaretRect();
-    void Changed();
+    void Changed(const kiv::TextChange &change);
+    // Repaints what an edit or a move of the caret changed on screen, measured against the last paint.
+    bool ShowsAsPainted() const;
+    void UpdateChanged(const kiv::TextChange &change);
+    void UpdateSelection();
 
     kiv::TextStore store_;
     // Mutable: text shown may bring in a character that needs a new stand-in.
@@ -233,6 +240,20 @@ class MleWindow : public QAbstractScrollArea
     bool syncingScrollBar_ = false;
     bool scrollBarStale_ = false;
     qreal goalX_ = -1; // kept by up and down moves
+
+    // What the last paint showed: where the view stood, the hard line of each row, the selection
+    // and the caret.
+    struct Painted {
+        int topLine = -1;
+        int topSub = 0;
+        int left = 0;
+        int lines = 0;
+        std::vector<int> rowLines;
+        int first = 0;
+        int last = 0;
+        QRect caret;
+    };
+    Painted painted_;
 
     // How often the caret blinks after the last key or click before it stays shown.
     static constexpr int kBlinks = 10;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace kiv
 {
@@ -90,9 +91,10 @@ void TextBuffer::EnsureGap(size_t length)
 {
     if (GapLength() >= length)
         return;
-    // Grow by a share of the text, so that appending piece by piece stays linear.
+    // Grow by a share of the text, so that appending piece by piece stays linear, but by no more
+    // than a few megabytes: a big text keeps little room it does not use.
     const size_t text = Length();
-    Resize(text + std::max<size_t>({length, text / 2, 4096}));
+    Resize(text + std::max<size_t>({length, std::min<size_t>(text / 2, 4 << 20), 4096}));
 }
 
 void TextBuffer::Reserve(size_t length)
@@ -103,13 +105,18 @@ void TextBuffer::Reserve(size_t length)
 
 void TextBuffer::Resize(size_t capacity)
 {
+    // Grows only; the text after the gap moves to the new end.
+    if (capacity <= capacity_)
+        return;
     const size_t tail = capacity_ - gapEnd_;
-    std::unique_ptr<char16_t[]> grown(new char16_t[capacity]);
-    if (gapStart_ > 0)
-        std::memcpy(grown.get(), buffer_.get(), gapStart_ * sizeof(char16_t));
+    auto *block = static_cast<char16_t *>(
+        std::realloc(buffer_.get(), std::max<size_t>(capacity, 1) * sizeof(char16_t)));
+    if (!block)
+        throw std::bad_alloc(); // the old block and the text in it are still there
+    static_cast<void>(buffer_.release());
+    buffer_.reset(block);
     if (tail > 0)
-        std::memcpy(grown.get() + capacity - tail, buffer_.get() + gapEnd_, tail * sizeof(char16_t));
-    buffer_ = std::move(grown);
+        std::memmove(block + capacity - tail, block + gapEnd_, tail * sizeof(char16_t));
     gapEnd_ = capacity - tail;
     capacity_ = capacity;
 }
@@ -163,8 +170,15 @@ void TextBuffer::Replace(size_t position, size_t removed, std::u16string_view te
             added.push_back(static_cast<std::int64_t>(position + i + 1) - stepDelta_);
     starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(line + 1), added.begin(), added.end());
 
-    MoveGap(position);
-    gapEnd_ += removed;
+    // The gap takes in the removed text from whichever side it is on, so that a big replacement
+    // moves only what lies between the gap and the change, never what it removes.
+    if (gapStart_ >= position + removed) {
+        MoveGap(position + removed);
+        gapStart_ = position;
+    } else {
+        MoveGap(position);
+        gapEnd_ += removed;
+    }
     EnsureGap(text.size());
     if (!text.empty())
         std::memcpy(buffer_.get() + gapStart_, text.data(), text.size() * sizeof(char16_t));
@@ -178,10 +192,14 @@ void TextBuffer::Replace(size_t position, size_t removed, std::u16string_view te
 void TextBuffer::SetText(std::u16string_view text)
 {
     const size_t removed = Length();
-    capacity_ = text.size() + 4096;
-    buffer_.reset(new char16_t[capacity_]);
+    // The new block first: the text may be a view of the old one, which stays if this fails.
+    auto *block = static_cast<char16_t *>(std::malloc((text.size() + 4096) * sizeof(char16_t)));
+    if (!block)
+        throw std::bad_alloc();
     if (!text.empty())
-        std::memcpy(buffer_.get(), text.data(), text.size() * sizeof(char16_t));
+        std::memcpy(block, text.data(), text.size() * sizeof(char16_t));
+    buffer_.reset(block);
+    capacity_ = text.size() + 4096;
     gapStart_ = text.size();
     gapEnd_ = capacity_;
     starts_.assign(1, 0);
@@ -191,6 +209,91 @@ void TextBuffer::SetText(std::u16string_view text)
         if (text[i] == u'\n')
             starts_.push_back(static_cast<std::int64_t>(i + 1));
     const TextChange change{0, removed, text.size()};
+    for (const auto &[id, listener] : listeners_)
+        listener(change);
+}
+
+void TextBuffer::ReplaceEach(const std::vector<size_t> &positions, size_t removed, const Piece &piece)
+{
+    const size_t n = positions.size();
+    const size_t length = Length();
+    if (n == 0 || positions.back() + removed > length)
+        return;
+    // The pass moves the text in place, which is sound when every piece is of one length; pieces
+    // of mixed lengths (no caller has them) go one by one.
+    const size_t each = piece(0).size();
+    for (size_t i = 1; i < n; ++i)
+        if (piece(i).size() != each) {
+            for (size_t k = n; k-- > 0;)
+                Replace(positions[k], removed, piece(k));
+            return;
+        }
+    const size_t newLength = length - n * removed + n * each;
+
+    // The line index first, while the old text can still be read: a merge of the old starts, less
+    // those inside removed ranges, with the starts the pieces bring.
+    MoveStep(starts_.size() - 1);
+    stepDelta_ = 0;
+    std::vector<std::int64_t> starts;
+    starts.reserve(starts_.size());
+    size_t s = 0; // into starts_
+    std::int64_t shift = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const size_t at = positions[i];
+        for (; s < starts_.size() && static_cast<size_t>(starts_[s]) <= at; ++s)
+            starts.push_back(starts_[s] + shift);
+        for (; s < starts_.size() && static_cast<size_t>(starts_[s]) <= at + removed; ++s) {
+        }
+        const std::u16string_view p = piece(i);
+        for (size_t k = 0; k < p.size(); ++k)
+            if (p[k] == u'\n')
+                starts.push_back(static_cast<std::int64_t>(at + k + 1) + shift);
+        shift += static_cast<std::int64_t>(p.size()) - static_cast<std::int64_t>(removed);
+    }
+    for (; s < starts_.size(); ++s)
+        starts.push_back(starts_[s] + shift);
+    starts_ = std::move(starts);
+    stepLine_ = 0;
+
+    // The text in place, the gap at the end: a growing text is moved from the back, so that
+    // nothing is written before it is read; a shrinking one from the front.
+    MoveGap(length);
+    char16_t *data = buffer_.get();
+    if (newLength > length) {
+        EnsureGap(newLength - length);
+        data = buffer_.get();
+        size_t end = length;    // of the old text still to move
+        size_t out = newLength; // where it goes
+        for (size_t i = n; i-- > 0;) {
+            const size_t tail = end - (positions[i] + removed);
+            out -= tail;
+            std::memmove(data + out, data + positions[i] + removed, tail * sizeof(char16_t));
+            const std::u16string_view p = piece(i);
+            out -= p.size();
+            std::memcpy(data + out, p.data(), p.size() * sizeof(char16_t));
+            end = positions[i];
+        }
+    } else {
+        size_t out = positions[0];
+        for (size_t i = 0; i < n; ++i) {
+            if (i > 0) {
+                const size_t from = positions[i - 1] + removed;
+                const size_t count = positions[i] - from;
+                std::memmove(data + out, data + from, count * sizeof(char16_t));
+                out += count;
+            }
+            const std::u16string_view p = piece(i);
+            std::memcpy(data + out, p.data(), p.size() * sizeof(char16_t));
+            out += p.size();
+        }
+        const size_t from = positions[n - 1] + removed;
+        std::memmove(data + out, data + from, (length - from) * sizeof(char16_t));
+    }
+    gapStart_ = newLength;
+
+    const size_t first = positions[0];
+    const size_t lastEnd = positions[n - 1] + removed;
+    const TextChange change{first, lastEnd - first, lastEnd - first + newLength - length};
     for (const auto &[id, listener] : listeners_)
         listener(change);
 }

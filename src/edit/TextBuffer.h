@@ -6,6 +6,7 @@
 #include "edit/TextChange.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,6 +47,11 @@ class TextBuffer
     void Remove(size_t position, size_t removed) { Replace(position, removed, {}); }
     // The whole text at once, announced as one change.
     void SetText(std::u16string_view text);
+    // At each of `positions` (ascending, ranges not overlapping), `removed` characters give way to
+    // piece(i), every piece of one length: one pass over the text, announced as one change from the first
+    // range to the end of the last. A Replace All and its Undo go this way instead of one change per match.
+    using Piece = std::function<std::u16string_view(size_t)>;
+    void ReplaceEach(const std::vector<size_t> &positions, size_t removed, const Piece &piece);
     // Room for a text of `length` characters in all, so that a text coming in piece by piece is
     // not moved again and again.
     void Reserve(size_t length);
@@ -67,8 +73,12 @@ class TextBuffer
     void MoveStep(size_t line);
     void ShiftStarts(size_t afterLine, std::ptrdiff_t delta);
 
-    // Not a vector: growing it must not write zeros over memory about to be filled.
-    std::unique_ptr<char16_t[]> buffer_;
+    // Not a vector: growing it must not write zeros over memory about to be filled, nor hold the
+    // old and the new text at once; realloc grows a big block where it lies or by moving its pages.
+    struct Free {
+        void operator()(char16_t *p) const { std::free(p); }
+    };
+    std::unique_ptr<char16_t[], Free> buffer_;
     size_t capacity_ = 0;
     size_t gapStart_ = 0;
     size_t gapEnd_ = 0;

@@ -11,8 +11,10 @@ namespace
 {
 // Longer lines keep their soft breaks and are laid out a visual line at a time.
 constexpr int kLongLine = 8 * 1024;
-// How much of a long line one pass of the wrapper lays out.
+// How much of a long line one pass of the wrapper lays out; after an edit the breaks mostly fall
+// as before within a row or two, so a re-wrap starts with less.
 constexpr int kWrapPiece = 4 * 1024;
+constexpr int kRewrapPiece = 512;
 // Lines kept laid out, and visual lines kept per long line.
 constexpr size_t kKeptLines = 600;
 constexpr size_t kKeptPieces = 256;
@@ -135,6 +137,7 @@ std::unique_ptr<QTextLayout> TextLayoutCache::MakeLayout(Entry &entry, int line,
         if (!entry.formatsKnown) {
             entry.formats = provider_->FormatsForLine(line, DisplayText(line, 0, entry.length));
             entry.formatsKnown = true;
+            entry.formatsKnown = true;
         }
         QList<QTextLayout::FormatRange> formats;
         for (QTextLayout::FormatRange f : std::as_const(entry.formats)) {
@@ -197,12 +200,11 @@ void TextLayoutCache::Trim()
     std::erase_if(entries_, [keepFrom](const auto &item) { return item.second->used < keepFrom; });
 }
 
-void TextLayoutCache::WrapPiece(Entry &entry, int line)
+void TextLayoutCache::WrapPiece(Entry &entry, int line, int size)
 {
     if (entry.wrappedTo >= entry.length)
         return;
     const int from = entry.wrappedTo;
-    int size = kWrapPiece;
     for (;;) {
         const int to = std::min(entry.length, from + size);
         const bool reachesEnd = to == entry.length;
@@ -240,7 +242,7 @@ int TextLayoutCache::VisualCount(int line)
     if (entry.whole)
         return entry.layout->lineCount();
     while (entry.wrappedTo < entry.length)
-        WrapPiece(entry, line);
+        WrapPiece(entry, line, kWrapPiece);
     return static_cast<int>(entry.breaks.size());
 }
 
@@ -252,7 +254,7 @@ TextLayoutCache::Visual TextLayoutCache::VisualAt(int line, int k)
         return {entry.layout.get(), l, 0, l.textLength()};
     }
     while (static_cast<int>(entry.breaks.size()) <= k + 1 && entry.wrappedTo < entry.length)
-        WrapPiece(entry, line);
+        WrapPiece(entry, line, kWrapPiece);
     k = std::clamp(k, 0, static_cast<int>(entry.breaks.size()) - 1);
     const int first = entry.breaks[static_cast<size_t>(k)];
     const int last = static_cast<size_t>(k) + 1 < entry.breaks.size()
@@ -276,7 +278,7 @@ int TextLayoutCache::VisualOf(int line, int column)
         return std::max(0,
                         entry.layout->lineForTextPosition(std::clamp(column, 0, entry.length)).lineNumber());
     while (entry.wrappedTo <= column && entry.wrappedTo < entry.length)
-        WrapPiece(entry, line);
+        WrapPiece(entry, line, kWrapPiece);
     const auto at = std::upper_bound(entry.breaks.begin(), entry.breaks.end(), column);
     return static_cast<int>(at - entry.breaks.begin()) - 1;
 }
@@ -289,7 +291,7 @@ bool TextLayoutCache::HasVisual(int line, int k)
     if (entry.whole)
         return k < entry.layout->lineCount();
     while (static_cast<int>(entry.breaks.size()) <= k && entry.wrappedTo < entry.length)
-        WrapPiece(entry, line);
+        WrapPiece(entry, line, kWrapPiece);
     return k < static_cast<int>(entry.breaks.size());
 }
 
@@ -340,32 +342,75 @@ void TextLayoutCache::Changed(const kiv::TextChange &change)
     entries_ = std::move(kept);
 }
 
+bool TextLayoutCache::FormatsKeptOutside(Entry &entry, int line, int at, int removed, int inserted)
+{
+    if (!provider_)
+        return true;
+    if (!entry.formatsKnown)
+        return false;
+    const QList<QTextLayout::FormatRange> old = entry.formats;
+    entry.formats = provider_->FormatsForLine(line, DisplayText(line, 0, entry.length));
+    entry.formatsKnown = true;
+    // Formats before the change stay, those after it move with the text, none may touch it.
+    QList<QTextLayout::FormatRange> moved;
+    for (QTextLayout::FormatRange f : old) {
+        if (f.start + f.length > at && f.start < at + removed + 1)
+            return false;
+        if (f.start >= at + removed)
+            f.start += inserted - removed;
+        moved.append(f);
+    }
+    if (moved.size() != entry.formats.size())
+        return false;
+    for (qsizetype i = 0; i < moved.size(); ++i)
+        if (moved[i].start != entry.formats[i].start || moved[i].length != entry.formats[i].length ||
+            moved[i].format != entry.formats[i].format)
+            return false;
+    return true;
+}
+
 void TextLayoutCache::Rewrap(Entry &entry, int line, int at, int removed, int inserted)
 {
     const int delta = inserted - removed;
     entry.length += delta;
+    // The visual lines the change leaves as they were keep their layouts: those before it, and
+    // those after the point where the breaks fall as before, which only move. Typing in a long
+    // paragraph then lays out the row it types in, not every row on screen.
+    std::map<int, std::unique_ptr<QTextLayout>> old = std::move(entry.pieces);
     entry.pieces.clear();
-    entry.formatsKnown = false;
+    const bool keep = FormatsKeptOutside(entry, line, at, removed, inserted);
+    auto keepBefore = [&](size_t end) {
+        if (!keep)
+            return;
+        for (auto &[k, layout] : old)
+            if (static_cast<size_t>(k) < end)
+                entry.pieces[k] = std::move(layout);
+    };
     if (at >= entry.wrappedTo) {
         // Nothing after wrappedTo was wrapped yet, and the breaks before it are untouched.
         if (entry.wrappedTo > entry.length)
             entry.wrappedTo = entry.breaks.back();
+        keepBefore(entry.breaks.size() >= 2 ? entry.breaks.size() - 2 : 0);
         return;
     }
     // Re-wrap from one visual line above the change; stop when a break lands where an old one did.
     const auto k = static_cast<size_t>(std::upper_bound(entry.breaks.begin(), entry.breaks.end(), at) -
                                        entry.breaks.begin() - 1);
     const size_t restart = k > 0 ? k - 1 : 0;
+    keepBefore(restart);
     std::vector<int> oldTail;
+    std::vector<size_t> oldIndex; // of each break of oldTail
     for (size_t i = k + 1; i < entry.breaks.size(); ++i)
-        if (entry.breaks[i] > at + removed)
+        if (entry.breaks[i] > at + removed) {
             oldTail.push_back(entry.breaks[i] + delta);
+            oldIndex.push_back(i);
+        }
     const int oldWrappedTo = entry.wrappedTo + delta;
     entry.breaks.resize(restart + 1);
     entry.wrappedTo = entry.breaks.back();
     size_t checked = entry.breaks.size();
     while (entry.wrappedTo < entry.length) {
-        WrapPiece(entry, line);
+        WrapPiece(entry, line, kRewrapPiece);
         for (; checked < entry.breaks.size(); ++checked) {
             const int b = entry.breaks[checked];
             if (b <= at + inserted)
@@ -375,6 +420,13 @@ void TextLayoutCache::Rewrap(Entry &entry, int line, int at, int removed, int in
                 entry.breaks.resize(checked + 1);
                 entry.breaks.insert(entry.breaks.end(), same + 1, oldTail.end());
                 entry.wrappedTo = oldWrappedTo;
+                // From here on the visual lines are the old ones, renumbered.
+                const size_t from = oldIndex[static_cast<size_t>(same - oldTail.begin())];
+                if (keep)
+                    for (auto &[i, layout] : old)
+                        if (layout && static_cast<size_t>(i) >= from)
+                            entry.pieces[static_cast<int>(static_cast<size_t>(i) - from + checked)] =
+                                std::move(layout);
                 return;
             }
         }

@@ -64,8 +64,10 @@ class TextLayoutCache
     void Changed(const kiv::TextChange &change);
     Entry &EntryFor(int line);
     // A long line: lays out one piece from where its breaks are known and adds the breaks found.
-    void WrapPiece(Entry &entry, int line);
+    void WrapPiece(Entry &entry, int line, int size);
     void Rewrap(Entry &entry, int line, int at, int removed, int inserted);
+    // Fetches the line's formats anew; true when they are the old ones outside the change.
+    bool FormatsKeptOutside(Entry &entry, int line, int at, int removed, int inserted);
     QString DisplayText(int line, int first, int last) const;
     std::unique_ptr<QTextLayout> MakeLayout(Entry &entry, int line, int first, int last, bool wrap);
     void Trim();

@@ -75,7 +75,7 @@ void TextStore::Edit(size_t position, size_t removed, std::u16string_view text, 
     if (removed == 0 && text.empty())
         return;
     if (recording_)
-        history_.Record(position, buffer_.Text(position, position + removed), text.size(), join);
+        history_.Record(position, buffer_.Contiguous(position, position + removed), text.size(), join);
     buffer_.Replace(position, removed, text);
 }
 
@@ -90,7 +90,8 @@ int TextStore::ReplaceText(int first, int last, std::u16string_view text)
 {
     const size_t from = Clamp(first);
     const size_t to = std::clamp(Clamp(last), from, buffer_.Length());
-    const std::u16string old = buffer_.Text(from, to);
+    // Read in place: a rewrap of a whole big text makes no copy of it to compare.
+    const std::u16string_view old = buffer_.Contiguous(from, to);
     // The common start and end stay as they are; neither cut splits a surrogate pair.
     size_t head = 0;
     const size_t shorter = std::min(old.size(), text.size());
@@ -247,11 +248,26 @@ int TextStore::Search(std::u16string_view find, std::u16string_view replace, int
         matches.push_back(*at);
     if (matches.empty())
         return 0;
-    // Last to first keeps the earlier positions valid; one step takes them all back.
-    history_.BeginStep();
-    for (auto m = matches.rbegin(); m != matches.rend(); ++m)
-        Edit(*m, find.size(), replace);
-    history_.EndStep();
+    // One pass over the text and one compact edit of the history, so that neither the replacing
+    // nor its Undo costs a change per match.
+    if (recording_) {
+        std::u16string removed;
+        removed.reserve(matches.size() * find.size());
+        for (const size_t m : matches)
+            removed.append(text.substr(m, find.size()));
+        history_.RecordEach(matches, removed, find.size(), replace.size());
+    }
+    // The selection goes where replacing the matches one by one from the last would carry it.
+    size_t anchor = anchor_;
+    size_t cursor = cursor_;
+    for (auto m = matches.rbegin(); m != matches.rend(); ++m) {
+        const TextChange change{*m, find.size(), replace.size()};
+        anchor = Carried(anchor, change);
+        cursor = Carried(cursor, change);
+    }
+    buffer_.ReplaceEach(matches, find.size(), [replace](size_t) { return replace; });
+    anchor_ = anchor;
+    cursor_ = cursor;
     return static_cast<int>(find.size());
 }
 

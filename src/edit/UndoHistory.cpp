@@ -77,8 +77,24 @@ void UndoHistory::Record(size_t position, std::u16string_view removed, size_t in
             }
         }
     }
-    edits_.push_back({position, inserted, pool_.size(), removed.size()});
+    edits_.push_back({position, inserted, pool_.size(), removed.size(), positions_.size()});
     pool_.append(removed);
+}
+
+void UndoHistory::RecordEach(const std::vector<size_t> &positions, std::u16string_view removed, size_t each,
+                             size_t inserted)
+{
+    if (positions.empty() || (each == 0 && inserted == 0))
+        return;
+    if (depth_ == 0) {
+        OpenStep(Join::None);
+    } else if (!stepOpen_) {
+        OpenStep(Join::None);
+        stepOpen_ = true;
+    }
+    edits_.push_back({positions.front(), inserted, pool_.size(), each, positions_.size(), positions.size()});
+    pool_.append(removed.substr(0, each * positions.size()));
+    positions_.insert(positions_.end(), positions.begin(), positions.end());
 }
 
 UndoHistory::Undone UndoHistory::Undo(TextBuffer &buffer)
@@ -88,14 +104,32 @@ UndoHistory::Undone UndoHistory::Undo(TextBuffer &buffer)
         return undone;
     const Step step = steps_.back();
     steps_.pop_back();
+    const std::u16string_view pool(pool_);
     for (size_t i = edits_.size(); i-- > step.firstEdit;) {
         const Edit &e = edits_[i];
-        buffer.Replace(e.position, e.inserted,
-                       std::u16string_view(pool_).substr(e.removedAt, e.removedLength));
-        undone = {e.position, e.removedLength};
+        if (e.count == 1) {
+            buffer.Replace(e.position, e.inserted, pool.substr(e.removedAt, e.removedLength));
+            undone = {e.position, e.removedLength};
+            continue;
+        }
+        // Where the ranges are now: each later one moved by what the ones before it changed.
+        const auto grown =
+            static_cast<std::ptrdiff_t>(e.inserted) - static_cast<std::ptrdiff_t>(e.removedLength);
+        std::vector<size_t> now(positions_.begin() + static_cast<std::ptrdiff_t>(e.positionsAt),
+                                positions_.begin() + static_cast<std::ptrdiff_t>(e.positionsAt + e.count));
+        for (size_t k = 0; k < now.size(); ++k)
+            now[k] = static_cast<size_t>(static_cast<std::ptrdiff_t>(now[k]) +
+                                         static_cast<std::ptrdiff_t>(k) * grown);
+        buffer.ReplaceEach(now, e.inserted, [&](size_t k) {
+            return pool.substr(e.removedAt + k * e.removedLength, e.removedLength);
+        });
+        // As if undone one by one, the last taken back is the range made first: the last one.
+        undone = {positions_[e.positionsAt + e.count - 1], e.removedLength};
     }
-    if (step.firstEdit < edits_.size())
+    if (step.firstEdit < edits_.size()) {
         pool_.resize(edits_[step.firstEdit].removedAt);
+        positions_.resize(edits_[step.firstEdit].positionsAt);
+    }
     edits_.resize(step.firstEdit);
     return undone;
 }
@@ -104,6 +138,7 @@ void UndoHistory::Clear()
 {
     edits_.clear();
     pool_.clear();
+    positions_.clear();
     steps_.clear();
     savePoint_ = 0;
 }

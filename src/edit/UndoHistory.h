@@ -27,6 +27,11 @@ class UndoHistory
     void EndStep();
     // One edit that was made: at position, `removed` gave way to `inserted` characters.
     void Record(size_t position, std::u16string_view removed, size_t inserted, Join join = Join::None);
+    // Many edits of one command made at once (TextBuffer::ReplaceEach): at each of `positions`, in
+    // the text before, the next `each` characters of `removed` gave way to `inserted` characters.
+    // Kept as one edit and undone in one pass, as if recorded one by one from the last.
+    void RecordEach(const std::vector<size_t> &positions, std::u16string_view removed, size_t each,
+                    size_t inserted);
 
     bool CanUndo() const { return !steps_.empty(); }
     struct Undone {
@@ -47,6 +52,10 @@ class UndoHistory
         size_t inserted;
         size_t removedAt; // into pool_
         size_t removedLength;
+        // An edit of many equal ranges: `count` positions from positionsAt in positions_, and
+        // removedLength and inserted are what each range had.
+        size_t positionsAt = 0;
+        size_t count = 1;
     };
     struct Step {
         size_t firstEdit;
@@ -56,6 +65,7 @@ class UndoHistory
 
     std::vector<Edit> edits_;
     std::u16string pool_;
+    std::vector<size_t> positions_;
     std::vector<Step> steps_;
     int depth_ = 0;
     bool stepOpen_ = false; // the outermost BeginStep has opened its step

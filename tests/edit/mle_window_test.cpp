@@ -11,9 +11,14 @@
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyleHints>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace
 {
@@ -121,6 +126,115 @@ TEST_F(MleWindowTest, KeysMoveByVisualLinesInAWrappedParagraph)
     EXPECT_GE(view.PointOf(view.GetCursorPosition()).y(), 0); // scrolled into view
     QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_FALSE(view.AllText().contains("typed "));
+}
+
+// Wrapped, the scroll bar lets a drag reach any part of a paragraph of many screens, and its
+// arrows and trough move by rows; unwrapped it counts lines.
+TEST_F(MleWindowTest, ScrollBarReachesEveryPartOfALongParagraph)
+{
+    QString paragraph;
+    for (int i = 0; i < 20000; ++i)
+        paragraph += QStringLiteral("word%1 ").arg(i % 10);
+    QString text = "title\n" + paragraph + "\nend\n";
+    for (int i = 0; i < 100; ++i)
+        text += QStringLiteral("line %1\n").arg(i);
+    view.LoadText(text);
+    view.repaint();
+    QScrollBar *bar = view.verticalScrollBar();
+    auto drag = [&](int to) {
+        bar->setSliderDown(true);
+        bar->setSliderPosition(to);
+        bar->setSliderDown(false);
+        view.repaint();
+    };
+    auto topPosition = [&] { return view.PositionAt(QPoint(3, 2)); };
+
+    const int middle = 6 + static_cast<int>(paragraph.size()) / 2;
+    drag(middle);
+    EXPECT_EQ(view.FirstVisible().first, 1);
+    EXPECT_LE(topPosition(), middle); // the row that holds it is on top
+    EXPECT_GT(topPosition(), middle - 100);
+
+    const auto [line, sub] = view.FirstVisible();
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(view.FirstVisible(), std::make_pair(line, sub + 1));
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_GT(view.FirstVisible().second, sub + 5);
+    EXPECT_EQ(bar->value(), topPosition()); // the bar follows the rows
+
+    drag(bar->maximum());
+    EXPECT_EQ(view.FirstVisible().first, view.GetNumLines() - 1);
+    drag(0);
+    EXPECT_EQ(view.FirstVisible(), std::make_pair(0, 0));
+    QTest::keyClick(&view, Qt::Key_PageDown);
+    view.repaint();
+    EXPECT_EQ(bar->value(), topPosition());
+
+    view.SetWrap(false);
+    view.repaint();
+    EXPECT_EQ(bar->maximum(), view.GetNumLines() - 1);
+    drag(50);
+    EXPECT_EQ(view.FirstVisible(), std::make_pair(50, 0));
+}
+
+// An edit within a line or a move of the caret repaints only the rows it touches, and what is on
+// screen afterwards is what a full paint draws: nothing stale is left behind.
+TEST_F(MleWindowTest, PartialRepaintsLeaveNothingStale)
+{
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0); // a caret that stays on, for the pictures to compare
+    QString text;
+    for (int i = 0; i < 40; ++i)
+        text += QStringLiteral("line %1 of the text\n").arg(i);
+    view.LoadText(text);
+    view.SetCursorPosition(view.CharFromLine(3) + 4);
+    QApplication::processEvents();
+
+    struct PaintedArea : QObject {
+        QRegion region;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                region += static_cast<QPaintEvent *>(e)->region();
+            return false;
+        }
+    } painted;
+    view.viewport()->installEventFilter(&painted);
+    const struct {
+        const char *name;
+        std::function<void()> act;
+        bool partial; // repaints less than half the view
+    } steps[] = {
+        {"typing", [&] { QTest::keyClicks(&view, "abc"); }, true},
+        {"typing until the line wraps", [&] { QTest::keyClicks(&view, QString(60, 'w')); }, false},
+        {"backspace", [&] { QTest::keyClick(&view, Qt::Key_Backspace); }, true},
+        {"delete", [&] { QTest::keyClick(&view, Qt::Key_Delete); }, true},
+        {"a caret move", [&] { QTest::keyClick(&view, Qt::Key_Down); }, true},
+        {"a new line", [&] { QTest::keyClick(&view, Qt::Key_Return); }, false},
+        {"a selection", [&] { QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier); }, false},
+        {"the selection typed over", [&] { QTest::keyClicks(&view, "x"); }, false},
+        {"undo", [&] { QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier); }, false},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        painted.region = QRegion();
+        step.act();
+        QApplication::processEvents();
+        if (step.partial) {
+            EXPECT_LT(painted.region.boundingRect().height(), view.viewport()->height() / 2);
+        }
+        const QPoint at = view.viewport()->mapTo(&view, QPoint(0, 0));
+        const QImage shown = view.screen()
+                                 ->grabWindow(view.winId(), at.x(), at.y(), view.viewport()->width(),
+                                              view.viewport()->height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage drawn = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), drawn.size());
+        EXPECT_TRUE(shown == drawn);
+    }
+    view.viewport()->removeEventFilter(&painted);
+    QApplication::setCursorFlashTime(flashTime);
 }
 
 // Formats are asked for the lines on screen only, however long the text.

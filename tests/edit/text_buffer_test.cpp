@@ -91,6 +91,56 @@ TEST(TextBufferTest, RandomEditsAgreeWithAPlainString)
     ExpectSame(buffer, model);
 }
 
+// Many ranges replaced in one pass: the text and the line index agree with replacing them one by
+// one, whether the text grows or shrinks, lines come or go, and the gap and the index's step sit
+// anywhere before it; everyone hears one change that spans the ranges.
+TEST(TextBufferTest, ReplaceEachAgreesWithOneByOne)
+{
+    const struct {
+        const char *name;
+        std::u16string start;
+        std::vector<size_t> positions;
+        size_t removed;
+        std::vector<std::u16string> pieces;
+    } cases[] = {
+        {"same length", u"cat a cat\ncat", {0, 6, 10}, 3, {u"dog", u"dog", u"dog"}},
+        {"growing", u"cat a cat\ncat", {0, 6, 10}, 3, {u"tiger", u"tiger", u"tiger"}},
+        {"shrinking to nothing", u"cat a cat\ncat", {0, 6, 10}, 3, {u"", u"", u""}},
+        {"pieces bring lines", u"a;b;c;", {1, 3, 5}, 1, {u"\n\n", u"\n\n", u"\n\n"}},
+        {"ranges take lines away", u"a\n\nb\n\nc", {1, 4}, 2, {u"-", u"-"}},
+        {"side by side, to the end", u"xxxx", {0, 1, 2, 3}, 1, {u"ab", u"cd", u"ef", u"gh"}},
+        {"inserting only", u"ab\ncd", {0, 2, 5}, 0, {u"<", u"<", u"<"}},
+    };
+    for (const auto &c : cases) {
+        for (const size_t editAt : {size_t(0), c.start.size() / 2, c.start.size()}) {
+            SCOPED_TRACE(std::string(c.name) + ", an edit before at " + std::to_string(editAt));
+            TextBuffer buffer;
+            buffer.SetText(c.start);
+            // An edit undone again leaves the gap and the index's step at editAt.
+            buffer.Insert(editAt, u"\n?");
+            buffer.Remove(editAt, 2);
+            std::u16string model = c.start;
+            for (size_t i = c.positions.size(); i-- > 0;)
+                model.replace(c.positions[i], c.removed, c.pieces[i]);
+            std::vector<TextChange> heard;
+            buffer.AddListener([&](const TextChange &change) { heard.push_back(change); });
+            buffer.ReplaceEach(c.positions, c.removed,
+                               [&](size_t i) { return std::u16string_view(c.pieces[i]); });
+            ExpectSame(buffer, model);
+            ASSERT_EQ(heard.size(), 1u);
+            const size_t first = c.positions.front();
+            const size_t end = c.positions.back() + c.removed;
+            EXPECT_EQ(heard[0].position, first);
+            EXPECT_EQ(heard[0].removed, end - first);
+            EXPECT_EQ(heard[0].inserted + c.start.size(), end - first + model.size());
+            // Later edits still find their lines.
+            buffer.Insert(buffer.Length() / 2, u"\nz");
+            model.insert(model.size() / 2, u"\nz");
+            ExpectSame(buffer, model);
+        }
+    }
+}
+
 TEST(TextBufferTest, ListenersHearEachChangeAfterItIsMade)
 {
     TextBuffer buffer;

@@ -1,3 +1,4 @@
+#include "edit/LineFormatProvider.h"
 #include "edit/TextLayoutCache.h"
 
 #include <QFont>
@@ -19,6 +20,18 @@ std::vector<int> Starts(TextLayoutCache &cache, int line)
         starts.push_back(v.offset + v.line.textStart());
     }
     return starts;
+}
+
+// What each visual line of a hard line shows, as the cache lays it out.
+std::vector<QString> Shown(TextLayoutCache &cache, int line)
+{
+    std::vector<QString> shown;
+    const int count = cache.VisualCount(line);
+    for (int k = 0; k < count; ++k) {
+        const TextLayoutCache::Visual v = cache.VisualAt(line, k);
+        shown.push_back(v.layout->text().mid(v.line.textStart(), v.line.textLength()));
+    }
+    return shown;
 }
 
 // The same line wrapped whole by QTextLayout, the reference.
@@ -86,7 +99,10 @@ TEST_F(TextLayoutCacheTest, LongLineBreaksAsAWholeLayout)
 // After edits the breaks kept and re-wrapped locally are the breaks of a fresh wrap.
 TEST_F(TextLayoutCacheTest, EditsRewrapLocallyToTheSameBreaks)
 {
-    buffer.SetText(u"before\n" + Prose(3000, 2) + u"\nafter");
+    // Fewer visual lines than the cache keeps, so that kept ones are compared too.
+    buffer.SetText(u"before\n" + Prose(1600, 2) + u"\nafter");
+    ASSERT_TRUE(kept.IsLong(1));
+    ASSERT_LT(kept.VisualCount(1), 250);
     Starts(kept, 1);
     std::mt19937 random(3);
     const std::u16string inserts[] = {u"x", u" ", u"word ", u"averyveryverylongwordindeedthatgoesonandon ",
@@ -102,6 +118,8 @@ TEST_F(TextLayoutCacheTest, EditsRewrapLocallyToTheSameBreaks)
             kept.VisualOf(1, static_cast<int>(at - start)); // look at the change, as the view does
         fresh.Forget();
         ASSERT_EQ(Starts(kept, 1), Starts(fresh, 1));
+        // Visual lines laid out before the edit and kept show the text they show now.
+        ASSERT_EQ(Shown(kept, 1), Shown(fresh, 1));
     }
     // Lines that come and go renumber what is kept.
     buffer.Insert(0, u"new first line\n\n");
@@ -124,6 +142,82 @@ TEST_F(TextLayoutCacheTest, WidthChangeAndNoWrap)
     kept.SetWidth(0); // no wrapping: one visual line however long
     EXPECT_EQ(kept.VisualCount(0), 1);
     EXPECT_EQ(kept.VisualAt(0, 0).length, static_cast<int>(buffer.Length()));
+}
+
+// Marks every "fox", as a misspelling mark would be given, or the whole line when it starts with
+// '>', as a quote colour is.
+class FoxMarks : public LineFormatProvider
+{
+  public:
+    QList<QTextLayout::FormatRange> FormatsForLine(int, const QString &text) const override
+    {
+        QList<QTextLayout::FormatRange> formats;
+        if (text.startsWith(u'>')) {
+            QTextLayout::FormatRange f;
+            f.start = 0;
+            f.length = static_cast<int>(text.size());
+            f.format.setForeground(Qt::blue);
+            return {f};
+        }
+        for (qsizetype at = text.indexOf(u"fox"); at >= 0; at = text.indexOf(u"fox", at + 1)) {
+            QTextLayout::FormatRange f;
+            f.start = static_cast<int>(at);
+            f.length = 3;
+            f.format.setFontUnderline(true);
+            formats.append(f);
+        }
+        return formats;
+    }
+};
+
+// The marks each visual line of a long line shows, as (start, length) in that visual line.
+std::vector<std::vector<std::pair<int, int>>> Marks(TextLayoutCache &cache, int line)
+{
+    std::vector<std::vector<std::pair<int, int>>> marks;
+    const int count = cache.VisualCount(line);
+    for (int k = 0; k < count; ++k) {
+        const TextLayoutCache::Visual v = cache.VisualAt(line, k);
+        std::vector<std::pair<int, int>> here;
+        for (const QTextLayout::FormatRange &f : v.layout->formats())
+            here.emplace_back(f.start - v.line.textStart(), f.length);
+        marks.push_back(here);
+    }
+    return marks;
+}
+
+// Visual lines kept through an edit keep the text and the marks of a fresh layout, whether the
+// edit adds a mark, takes one away or leaves them.
+TEST_F(TextLayoutCacheTest, KeptVisualLinesShowTheirMarks)
+{
+    FoxMarks marks;
+    const struct {
+        const char *name;
+        int from; // the edit's place in the long line, in thousandths
+        int removed;
+        std::u16string inserted;
+    } edits[] = {
+        {"a letter", 500, 0, u"x"}, {"a new fox", 300, 0, u" fox "},    {"a space", 700, 0, u" "},
+        {"a removal", 600, 9, u""}, {"at the start", 0, 0, u"fox "},    {"at the end", 1000, 0, u" fox"},
+        {"quoted", 0, 0, u"> "},    {"a letter, quoted", 400, 0, u"y"}, {"unquoted", 0, 2, u""},
+    };
+    // Long, yet with fewer visual lines than the cache keeps, so that kept ones are looked at.
+    buffer.SetText(u"before\n" + Prose(1600, 5) + u"\nafter");
+    ASSERT_TRUE(kept.IsLong(1));
+    ASSERT_LT(kept.VisualCount(1), 250);
+    for (TextLayoutCache *cache : {&kept, &fresh})
+        cache->SetFormatProvider(&marks);
+    Marks(kept, 1);
+    for (const auto &e : edits) {
+        SCOPED_TRACE(e.name);
+        const size_t start = buffer.LineStart(1);
+        const size_t length = buffer.LineEnd(1) - start;
+        const size_t at = start + length * static_cast<size_t>(e.from) / 1000;
+        kept.VisualOf(1, static_cast<int>(at - start)); // the rows around the edit are laid out
+        buffer.Replace(at, static_cast<size_t>(e.removed), e.inserted);
+        fresh.Forget();
+        ASSERT_EQ(Shown(kept, 1), Shown(fresh, 1));
+        ASSERT_EQ(Marks(kept, 1), Marks(fresh, 1));
+    }
 }
 
 // Going through more lines than the cache keeps drops the oldest, never the one asked for.

@@ -143,6 +143,16 @@ TEST(TextStoreTest, SearchAndReplace)
          u"tiger tiger\ncat",
          {5, 5}},
         {"replace all by nothing", u"cat", u"", 0, -1, TextStore::ReplaceAll, 3, u" \n", {0, 0}},
+        // The cursor inside a match goes after its replacement; Undo brings back each match's case.
+        {"replace all without regard to case",
+         u"CAT",
+         u"dog",
+         0,
+         -1,
+         TextStore::ReplaceAll,
+         3,
+         u"dog dog\ndog",
+         {3, 3}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

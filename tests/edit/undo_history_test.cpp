@@ -117,4 +117,41 @@ TEST(UndoHistoryTest, ThousandsOfReplacementsInOneStep)
     EXPECT_EQ(e.buffer.LineCount(), 5001u);
 }
 
+// A Replace All kept as one edit of many ranges: its Undo brings back each range's own text
+// (matches found without regard to case differ), in one notice, and leaves the steps around it
+// as they were.
+TEST(UndoHistoryTest, ManyRangesAsOneEdit)
+{
+    const struct {
+        const char *name;
+        std::u16string replacement;
+    } cases[] = {{"growing", u"tiger\n"}, {"shrinking", u"-"}, {"to nothing", u""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::u16string text = u"Cat and cat\nCAT!";
+        Edited e(text);
+        e.Replace(0, 0, u">", Join::Typing);
+        const std::vector<size_t> at{1, 9, 13};
+        std::u16string removed;
+        for (const size_t p : at)
+            removed += e.buffer.Text(p, p + 3);
+        e.history.RecordEach(at, removed, 3, c.replacement.size());
+        e.buffer.ReplaceEach(at, 3, [&](size_t) { return std::u16string_view(c.replacement); });
+        e.Replace(e.buffer.Length(), 0, u"<", Join::Typing);
+        int notices = 0;
+        e.buffer.AddListener([&](const kiv::TextChange &) { ++notices; });
+        e.history.Undo(e.buffer); // the typing after it
+        notices = 0;
+        const auto undone = e.history.Undo(e.buffer);
+        EXPECT_EQ(e.buffer.Text(), u">" + text);
+        EXPECT_EQ(notices, 1);
+        EXPECT_EQ(e.buffer.LineCount(), 2u);
+        EXPECT_EQ(undone.position, 13u); // the last range, as if undone one by one
+        EXPECT_EQ(undone.restored, 3u);
+        e.history.Undo(e.buffer);
+        EXPECT_EQ(e.buffer.Text(), text);
+        EXPECT_FALSE(e.history.CanUndo());
+    }
+}
+
 } // namespace
