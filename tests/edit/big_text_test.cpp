@@ -117,7 +117,7 @@ TEST_F(BigTextTest, CommandsWhileLoadingSeeTheWholeTextAndCloseAsksNothing)
 
     doc = Open("replace.txt", bytes);
     ASSERT_TRUE(doc->Mle()->IsLoading());
-    ReplaceAll("line 59999 ", "last ", true);
+    ReplaceAll(QStringLiteral("line %1 ").arg(kBigLines - 1), "last ", true);
     EXPECT_TRUE(doc->Mle()->AllText().endsWith("last of the long letter to the list\n"));
 
     Document *loading = Open("closed.txt", bytes);
