@@ -21,8 +21,9 @@ void EditFeed::OnChange(const kiv::TextChange &change)
     // The text coming in from a file is no edit.
     if (mle_->IsLoading())
         return;
-    int at = static_cast<int>(change.position);
+    const int position = static_cast<int>(change.position);
     const int added = static_cast<int>(change.inserted);
-    edit_(at, static_cast<int>(change.removed),
+    int at = position;
+    edit_(position, static_cast<int>(change.removed),
           added > 0 ? mle_->Export(at, added, MleWindow::Format::Lf) : QString());
 }

@@ -21,6 +21,9 @@ constexpr int kFind = 208;
 constexpr int kSelectAll = 210;
 constexpr int kUpperCase = 511;
 
+// More than the first piece that goes in at once.
+constexpr int kBigLines = 150000;
+
 QByteArray Lines(int count)
 {
     QByteArray text;
@@ -55,13 +58,13 @@ class BigTextTest : public CommandFixture
 // follows while events are served, and then the document is an ordinary, unchanged one.
 TEST_F(BigTextTest, TheRestOfABigFileFollowsWhileTheWindowResponds)
 {
-    const QByteArray bytes = Lines(60000);
+    const QByteArray bytes = Lines(kBigLines);
     Document *doc = Open("big.txt", bytes);
     MleWindow *mle = doc->Mle();
     ASSERT_TRUE(mle->IsLoading());
     EXPECT_TRUE(mle->GetReadOnly());
     EXPECT_GT(mle->GetNumLines(), 100);
-    EXPECT_LT(mle->GetNumLines(), 60000);
+    EXPECT_LT(mle->GetNumLines(), kBigLines);
     mle->setFocus();
     QTest::keyClick(mle, Qt::Key_A);
     bool progressShown = false;
@@ -76,7 +79,7 @@ TEST_F(BigTextTest, TheRestOfABigFileFollowsWhileTheWindowResponds)
     EXPECT_FALSE(mle->GetReadOnly());
     EXPECT_FALSE(mle->GetModified()) << "the key typed while loading changed nothing";
     EXPECT_FALSE(mle->GetUndoStatus());
-    EXPECT_EQ(mle->GetNumLines(), 60001);
+    EXPECT_EQ(mle->GetNumLines(), kBigLines + 1);
     editor->Action(kSave)->trigger();
     EXPECT_EQ(dir.Read("big.txt"), bytes);
 
@@ -90,7 +93,7 @@ TEST_F(BigTextTest, TheRestOfABigFileFollowsWhileTheWindowResponds)
 // A file opened with View stays read-only once it is all in.
 TEST_F(BigTextTest, AViewedBigFileStaysReadOnly)
 {
-    Document *doc = Open("view.txt", Lines(60000), true);
+    Document *doc = Open("view.txt", Lines(kBigLines), true);
     ASSERT_TRUE(doc->Mle()->IsLoading());
     FinishLoading(doc);
     EXPECT_TRUE(doc->Mle()->GetReadOnly());
@@ -99,7 +102,7 @@ TEST_F(BigTextTest, AViewedBigFileStaysReadOnly)
 // Commands that work on the text first take the rest of it in; closing never asks anything.
 TEST_F(BigTextTest, CommandsWhileLoadingSeeTheWholeTextAndCloseAsksNothing)
 {
-    const QByteArray bytes = Lines(60000);
+    const QByteArray bytes = Lines(kBigLines);
     Document *doc = Open("big.txt", bytes);
     ASSERT_TRUE(doc->Mle()->IsLoading());
     editor->Action(kSave)->trigger();
@@ -114,7 +117,7 @@ TEST_F(BigTextTest, CommandsWhileLoadingSeeTheWholeTextAndCloseAsksNothing)
 
     doc = Open("replace.txt", bytes);
     ASSERT_TRUE(doc->Mle()->IsLoading());
-    ReplaceAll("line 59999 ", "last ", true);
+    ReplaceAll(QStringLiteral("line %1 ").arg(kBigLines - 1), "last ", true);
     EXPECT_TRUE(doc->Mle()->AllText().endsWith("last of the long letter to the list\n"));
 
     Document *loading = Open("closed.txt", bytes);

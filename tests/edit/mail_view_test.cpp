@@ -142,7 +142,7 @@ TEST_F(MailViewTest, OnlyTheLinesInViewAreLookedAt)
     EXPECT_FALSE(Formats(mle, 1).isEmpty()) << "the headers";
     EXPECT_TRUE(Marks(mle, 1).isEmpty());
 
-    mle.verticalScrollBar()->setValue(mle.verticalScrollBar()->maximum());
+    QTest::keyClick(&mle, Qt::Key_End, Qt::ControlModifier);
     Paint(mle);
     const int lastLine = mle.GetNumLines() - 2; // the text ends with a line end
     EXPECT_EQ(
