@@ -143,7 +143,9 @@ MleWindow::~MleWindow()
 
 int MleWindow::AddChangeListener(kiv::TextBuffer::Listener listener)
 {
-    return store_.Buffer().AddListener(std::move(listener));
+    // Heard before the control lays the changed lines out again: a provider of line formats must
+    // know of the change before the layouts ask it for the lines' formats.
+    return store_.Buffer().AddListener(std::move(listener), true);
 }
 
 void MleWindow::RemoveChangeListener(int id)

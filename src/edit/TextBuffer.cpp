@@ -298,9 +298,12 @@ void TextBuffer::ReplaceEach(const std::vector<size_t> &positions, size_t remove
         listener(change);
 }
 
-int TextBuffer::AddListener(Listener listener)
+int TextBuffer::AddListener(Listener listener, bool first)
 {
-    listeners_.emplace_back(nextListener_, std::move(listener));
+    if (first)
+        listeners_.emplace(listeners_.begin(), nextListener_, std::move(listener));
+    else
+        listeners_.emplace_back(nextListener_, std::move(listener));
     return nextListener_++;
 }
 

@@ -56,7 +56,8 @@ class TextBuffer
     // not moved again and again.
     void Reserve(size_t length);
 
-    int AddListener(Listener listener);
+    // `first`: heard before the listeners added so far.
+    int AddListener(Listener listener, bool first = false);
     void RemoveListener(int id);
 
   private:

@@ -137,7 +137,6 @@ std::unique_ptr<QTextLayout> TextLayoutCache::MakeLayout(Entry &entry, int line,
         if (!entry.formatsKnown) {
             entry.formats = provider_->FormatsForLine(line, DisplayText(line, 0, entry.length));
             entry.formatsKnown = true;
-            entry.formatsKnown = true;
         }
         QList<QTextLayout::FormatRange> formats;
         for (QTextLayout::FormatRange f : std::as_const(entry.formats)) {
