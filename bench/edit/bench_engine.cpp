@@ -6,6 +6,8 @@
 //   xvfb-run -a bench_engine [--rounds N] [--only open,key,replace,rewrap,width,scroll,type,save]
 //                            [--ours-only 1]
 #include "Measure.h"
+#include "app/Editor.h"
+#include "document/Document.h"
 #include "edit/JoinLines.h"
 #include "PlainTextPeer.h"
 #include "edit/MleWindow.h"
@@ -15,6 +17,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
 #include <QScrollBar>
@@ -25,6 +28,7 @@
 
 #include <functional>
 #include <map>
+#include <type_traits>
 
 #include <ctime>
 #include <malloc.h>
@@ -392,38 +396,45 @@ int main(int argc, char **argv)
             {"slowest such key (ms)", *std::max_element(wide.begin(), wide.end())}};
     });
 
-    // A save as Ctrl+S makes it: the whole text out of the control, encoded as the file's encoding
-    // and line ends, written by the editor's own atomic write. The peer is QSaveFile writing the
-    // same bytes, in the same round.
+    // A save as Ctrl+S makes it: the Save command of the editor itself on a 50 MB file it opened
+    // (LF, then CR LF line ends), so the text goes out of the control, is encoded and written
+    // through the atomic write exactly as for the user. The peer is QSaveFile writing the same
+    // bytes, in the same round.
     std::string saved[2];
+    QString files[2];
+    for (int crlf = 0; crlf < 2; ++crlf) {
+        const QString text = FiftyMb();
+        saved[crlf] = kiv::EncodeText(std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()),
+                                                          static_cast<size_t>(text.size())),
+                                      kiv::Encoding::Utf8, crlf ? kiv::LineEnd::CrLf : kiv::LineEnd::Lf);
+        files[crlf] = dir.filePath(crlf ? QStringLiteral("crlf.txt") : QStringLiteral("lf.txt"));
+        QFile f(files[crlf]);
+        if (!f.open(QIODevice::WriteOnly) ||
+            f.write(saved[crlf].data(), static_cast<qint64>(saved[crlf].size())) !=
+                static_cast<qint64>(saved[crlf].size()))
+            std::fprintf(stderr, "could not write %s\n", qPrintable(files[crlf]));
+    }
     run.Both(
         "save",
-        [&dir, &saved](auto &window) {
-            window.Load(FiftyMb());
+        [&dir, &saved, &files](auto &window) {
+            constexpr int kSave = 105;
             std::map<std::string, double> got;
-            for (const kiv::LineEnd end : {kiv::LineEnd::Lf, kiv::LineEnd::CrLf}) {
-                const bool crlf = end == kiv::LineEnd::CrLf;
-                std::string &bytes = saved[crlf ? 1 : 0];
-                const std::string path = dir.filePath(QStringLiteral("out.txt")).toStdString();
-                double out = 0, encode = 0, write = 0;
-                got[crlf ? "save 50 MB, CR LF file (ms)" : "save 50 MB, LF file (ms)"] = Time([&] {
-                    QString text;
-                    out = Time([&] { text = window.w.AllText(); });
-                    encode = Time([&] {
-                        bytes = kiv::EncodeText(
-                            std::u16string_view(reinterpret_cast<const char16_t *>(text.utf16()),
-                                                static_cast<size_t>(text.size())),
-                            kiv::Encoding::Utf8, end);
-                    });
-                    write = Time([&] {
-                        if (kiv::WriteFileAtomically(path, bytes) != 0)
-                            std::fprintf(stderr, "the save failed\n");
-                    });
-                });
-                const std::string of = crlf ? "  of which, CR LF: " : "  of which, LF: ";
-                got[of + "text out (ms)"] = out;
-                got[of + "encoding (ms)"] = encode;
-                got[of + "atomic write (ms)"] = write;
+            // The editor's own save, once a round; the QPlainTextEdit round has no save to time.
+            if constexpr (!std::is_same_v<std::decay_t<decltype(window)>, Window<MleWindow>>)
+                return got;
+            Editor editor(dir.filePath(QStringLiteral("KIV.INI")));
+            editor.show();
+            for (int crlf = 0; crlf < 2; ++crlf) {
+                Document *doc = editor.OpenDocument(files[crlf], false);
+                // The text comes in from the event loop: all of it in before the save is timed.
+                while (doc && doc->Mle()->IsLoading())
+                    QApplication::processEvents();
+                got[crlf ? "save 50 MB, CR LF file (ms)" : "save 50 MB, LF file (ms)"] =
+                    Time([&] { editor.Action(kSave)->trigger(); });
+                if (!doc || QFileInfo(files[crlf]).size() != static_cast<qint64>(saved[crlf].size()))
+                    std::fprintf(stderr, "the save failed or wrote other bytes\n");
+                doc->close();
+                QApplication::processEvents();
             }
             return got;
         },

@@ -18,7 +18,13 @@
 #include <QMdiArea>
 #include <QMenu>
 
+#include <algorithm>
+#include <cstring>
 #include <new>
+#include <utility>
+
+#define XXH_INLINE_ALL
+#include <xxhash.h>
 
 namespace
 {
@@ -26,6 +32,9 @@ namespace
 int untitledCounter = 0;
 // The file Write to file wrote last in this run; proposed the next time.
 QString lastWriteToName;
+// A save reads and encodes this many characters at a time into memory used again for each piece:
+// a big text is never copied whole on its way to the disk.
+int savePieceChars = 32 * 1024;
 // Written before the text when appending with a separator: a line feed, 70 dashes, two line feeds.
 const std::string kSeparatorText = "\n" + std::string(70, '-') + "\n\n";
 
@@ -318,22 +327,119 @@ int Document::Save()
     return Write(followLink);
 }
 
+void Document::SetSavePieceChars(int chars)
+{
+    savePieceChars = std::max(chars, 2); // room for a surrogate pair
+}
+
+int Document::StreamText(const kiv::ByteStream &out, kiv::Encoding &used, uint64_t &size, uint64_t &digest,
+                         bool &mixed, bool &crlf) const
+{
+    mle_->FinishLoading();
+    const int total = mle_->GetNumChars();
+    XXH3_state_t state;
+    for (used = encoding_;;) {
+        XXH3_64bits_reset(&state);
+        size = 0;
+        // What LineEnds::Record would find in the bytes: a CR LF, and a LF without a CR before it.
+        bool sawCrLf = false;
+        bool sawBare = false;
+        char last = 0;
+        const auto put = [&](std::string_view bytes) {
+            XXH3_64bits_update(&state, bytes.data(), bytes.size());
+            size += bytes.size();
+            for (const char *p = bytes.data(), *end = p + bytes.size();
+                 !(sawCrLf && sawBare) &&
+                 (p = static_cast<const char *>(std::memchr(p, '\n', static_cast<size_t>(end - p))));
+                 ++p)
+                ((p == bytes.data() ? last : p[-1]) == '\r' ? sawCrLf : sawBare) = true;
+            if (!bytes.empty())
+                last = bytes.back();
+            return out.write(bytes);
+        };
+        if (byteOrderMark_ && used == kiv::Encoding::Utf8)
+            if (const int err = put(kiv::kByteOrderMark); err != 0)
+                return err;
+        bool widened = false;
+        QString carry;
+        for (int p = 0; p < total;) {
+            QString piece = mle_->Export(p, savePieceChars, MleWindow::Format::Lf);
+            if (!carry.isEmpty())
+                piece.prepend(std::exchange(carry, QString()));
+            // A surrogate pair is encoded as one character: never split between two pieces.
+            if (p < total && !piece.isEmpty() && piece.back().isHighSurrogate()) {
+                carry = piece.back();
+                piece.chop(1);
+            }
+            kiv::Encoding now = used;
+            const std::string bytes =
+                kiv::EncodeText(std::u16string_view(reinterpret_cast<const char16_t *>(piece.utf16()),
+                                                    static_cast<size_t>(piece.size())),
+                                used, lineEnd_, &now, false);
+            if (now != used) {
+                // A character Latin-1 cannot carry: the whole file becomes UTF-8, from its start.
+                used = now;
+                widened = true;
+                break;
+            }
+            if (const int err = put(bytes); err != 0)
+                return err;
+        }
+        if (widened) {
+            if (const int err = out.restart(); err != 0)
+                return err;
+            continue;
+        }
+        mixed = sawCrLf && sawBare;
+        crlf = sawCrLf;
+        digest = XXH3_64bits_digest(&state);
+        return 0;
+    }
+}
+
 int Document::Write(bool followLink)
 {
     if (mle_->LoadFailed())
         return 0; // never part of a file in place of all of it
     WaitPointer wait;
     const std::string path = LocalPath(fileName_);
-    const std::string bytes = EncodedText(mle_->AllText());
-    if (const int code = kiv::WriteFileAtomically(path, bytes, followLink); code != 0) {
+    if (lineEnds_.Mixed()) {
+        // Each line's own end is found by matching the whole text's lines: saved from one copy.
+        const std::string bytes = EncodedText(mle_->AllText());
+        if (const int code = kiv::WriteFileAtomically(path, bytes, followLink); code != 0) {
+            Prompter::FileError(this, QStringLiteral("Error %1 saving %2").arg(code).arg(fileName_));
+            return 0;
+        }
+        identity_ = kiv::IdentifyFile(path);
+        lineEnds_.Record(bytes); // the next save matches its lines against these
+        mle_->SetModified(false);
+        dirty_ = false;
+        KeepRecovery(kiv::FileOrigin(path, bytes, {}));
+        return 1;
+    }
+    kiv::Encoding used = encoding_;
+    uint64_t size = 0;
+    uint64_t digest = 0;
+    bool mixed = false;
+    bool crlf = false;
+    const int code = kiv::WriteFileAtomically(
+        path, [&](const kiv::ByteStream &out) { return StreamText(out, used, size, digest, mixed, crlf); },
+        followLink);
+    encoding_ = used; // a character Latin-1 cannot carry turns the file into UTF-8 rather than lose it
+    if (code != 0) {
         Prompter::FileError(this, QStringLiteral("Error %1 saving %2").arg(code).arg(fileName_));
         return 0;
     }
     identity_ = kiv::IdentifyFile(path);
-    lineEnds_.Record(bytes); // the next save matches its lines against these
+    // The next save matches its lines against these; only bytes that mix their line ends (a held
+    // CR before a line end) need the lines themselves, and are made again for it.
+    if (mixed)
+        lineEnds_.Record(EncodedText(mle_->AllText()));
+    else
+        lineEnds_.RecordUnmixed(crlf ? kiv::LineEnd::CrLf : kiv::LineEnd::Lf);
     mle_->SetModified(false);
     dirty_ = false;
-    KeepRecovery(kiv::FileOrigin(path, bytes, {}));
+    KeepRecovery(kiv::FileOrigin(path, size, digest, {}));
     return 1;
 }
 

@@ -53,6 +53,9 @@ class Document final : public QMdiSubWindow
     bool ApplyMark() const { return applyMark_; }
     void SetApplyMark(bool mark) { applyMark_ = mark; }
     kiv::Encoding FileEncoding() const { return encoding_; }
+    // How many characters a save reads out of the control at a time; small in tests, to put
+    // piece boundaries where they matter.
+    static void SetSavePieceChars(int chars);
     // The frame before and after its last change, for the border adjustment.
     SashRecord &Sash() { return sash_; }
 
@@ -74,6 +77,9 @@ class Document final : public QMdiSubWindow
     int WriteEmptySelection();
     // Writes the text to the document's file; the answer as Save's.
     int Write(bool followLink);
+    // Writes the text to the temporary file piece by piece; see Write.
+    int StreamText(const kiv::ByteStream &out, kiv::Encoding &used, uint64_t &size, uint64_t &digest,
+                   bool &mixed, bool &crlf) const;
     // Starts keeping the recovery record of a text that is the origin's bytes.
     void KeepRecovery(kiv::RecordOrigin origin);
 

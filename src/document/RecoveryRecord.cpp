@@ -114,10 +114,15 @@ uint64_t DigestOf(std::string_view bytes)
 
 RecordOrigin FileOrigin(const std::string &path, std::string_view bytes, const DecodedText &format)
 {
+    return FileOrigin(path, bytes.size(), DigestOf(bytes), format);
+}
+
+RecordOrigin FileOrigin(const std::string &path, uint64_t size, uint64_t digest, const DecodedText &format)
+{
     RecordOrigin origin;
     origin.path = path;
-    origin.size = bytes.size();
-    origin.digest = DigestOf(bytes);
+    origin.size = size;
+    origin.digest = digest;
     struct stat st {
     };
     if (::stat(path.c_str(), &st) == 0)

@@ -30,6 +30,8 @@ struct RecordOrigin {
 
 // The origin of a file's text: its bytes as read or written and the path's modification time.
 RecordOrigin FileOrigin(const std::string &path, std::string_view bytes, const DecodedText &format);
+// The same for bytes already digested (as DigestOf does) while they were written.
+RecordOrigin FileOrigin(const std::string &path, uint64_t size, uint64_t digest, const DecodedText &format);
 uint64_t DigestOf(std::string_view bytes);
 
 struct RecordEdit {

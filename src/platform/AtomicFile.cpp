@@ -212,8 +212,34 @@ bool WritableDespiteReadOnly(const std::string &path)
            ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-int WriteFileAtomically(const std::string &path, std::string_view bytes, bool followLink)
+namespace
 {
+
+using Producer = std::function<int(const ByteStream &)>;
+
+// A rewrite in place needs the whole of the new bytes first: a producer's are gathered for it.
+int RewriteInPlace(const FolderEntry &entry, const struct stat &checked, const Producer &produce)
+{
+    std::string bytes;
+    const ByteStream gather{[&bytes](std::string_view piece) {
+                                bytes.append(piece);
+                                return 0;
+                            },
+                            [&bytes] {
+                                bytes.clear();
+                                return 0;
+                            }};
+    if (const int err = produce(gather); err != 0)
+        return err;
+    return RewriteInPlace(entry, checked, std::string_view(bytes));
+}
+
+// The save itself, for bytes held whole (`whole`) or written by `produce`.
+int Replace(const std::string &path, const std::string_view *whole, const Producer &produce, bool followLink)
+{
+    const auto rewriteInPlace = [&](const FolderEntry &entry, const struct stat &checked) {
+        return whole ? RewriteInPlace(entry, checked, *whole) : RewriteInPlace(entry, checked, produce);
+    };
     FolderEntry entry;
     if (const int err =
             entry.Resolve(path, followLink ? FolderEntry::Links::Follow : FolderEntry::Links::Replace);
@@ -236,7 +262,7 @@ int WriteFileAtomically(const std::string &path, std::string_view bytes, bool fo
         return errno;
 
     if (exists && old.st_nlink > 1)
-        return RewriteInPlace(entry, old, bytes);
+        return rewriteInPlace(entry, old);
 
     RemoveStaleTemporaries(entry.Folder());
     std::string temp;
@@ -244,7 +270,7 @@ int WriteFileAtomically(const std::string &path, std::string_view bytes, bool fo
     if (fd < 0) {
         const int err = -fd;
         if (exists && (err == EACCES || err == EPERM || err == EROFS))
-            return RewriteInPlace(entry, old, bytes);
+            return rewriteInPlace(entry, old);
         return err;
     }
     ::flock(fd, LOCK_EX); // a save under way is not a leftover
@@ -266,11 +292,22 @@ int WriteFileAtomically(const std::string &path, std::string_view bytes, bool fo
             // The owner or group cannot be kept: rewrite the file itself instead.
             ::close(fd);
             ::unlinkat(folder, temp.c_str(), 0);
-            return RewriteInPlace(entry, old, bytes);
+            return rewriteInPlace(entry, old);
         }
     }
     bool renamed = false;
-    int err = WriteAll(fd, bytes);
+    int err = 0;
+    if (whole) {
+        err = WriteAll(fd, *whole);
+    } else {
+        const ByteStream toTemporary{[fd](std::string_view piece) { return WriteAll(fd, piece); },
+                                     [fd] {
+                                         if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0)
+                                             return errno;
+                                         return 0;
+                                     }};
+        err = produce(toTemporary);
+    }
     if (err == 0 && ::fchmod(fd, mode) != 0)
         err = errno;
     if (err == 0 && ::fsync(fd) != 0)
@@ -296,6 +333,19 @@ int WriteFileAtomically(const std::string &path, std::string_view bytes, bool fo
     if (err == 0)
         ::fsync(folder);
     return err;
+}
+
+} // namespace
+
+int WriteFileAtomically(const std::string &path, std::string_view bytes, bool followLink)
+{
+    return Replace(path, &bytes, {}, followLink);
+}
+
+int WriteFileAtomically(const std::string &path, const std::function<int(const ByteStream &)> &produce,
+                        bool followLink)
+{
+    return Replace(path, nullptr, produce, followLink);
 }
 
 int AppendToFile(const std::string &path, std::string_view bytes)

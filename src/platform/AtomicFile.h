@@ -1,5 +1,6 @@
 #pragma once
 // Writing files so that a failure never leaves a half-written file behind.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -32,6 +33,16 @@ bool WritableDespiteReadOnly(const std::string &path);
 // write is refused (EACCES). Answers 0 or the errno of the failure; on failure the old file holds
 // exactly its old bytes.
 int WriteFileAtomically(const std::string &path, std::string_view bytes, bool followLink = true);
+
+// Where a save hands its bytes piece by piece. Both answer 0 or the errno of the failure.
+struct ByteStream {
+    std::function<int(std::string_view)> write; // appends the bytes
+    std::function<int()> restart;               // drops everything written so far
+};
+// The same save, with the bytes written by `produce` as it goes instead of held whole; what it
+// answers other than 0 fails the save as a write error would, and the old file stays as it was.
+int WriteFileAtomically(const std::string &path, const std::function<int(const ByteStream &)> &produce,
+                        bool followLink = true);
 
 // Appends the bytes at the end of the file, creating it when missing; never truncates. Links are
 // followed as for a save.

@@ -18,6 +18,13 @@ class LineEnds
   public:
     // What the bytes of a file hold.
     void Record(std::string_view bytes);
+    // The same for bytes known to hold one kind of line end at most, `main` when they hold any
+    // CR LF: what Record would keep for them, without the bytes.
+    void RecordUnmixed(LineEnd main)
+    {
+        lines_.clear();
+        main_ = main;
+    }
     bool Mixed() const { return !lines_.empty(); }
     LineEnd Main() const { return main_; }
     // Bytes written with LF line ends, given back with each line's own end. Without a mix the

@@ -245,3 +245,62 @@ TEST_F(OpenSaveTest, ANameThatIsNotUtf8KeepsItsBytes)
 }
 
 } // namespace
+
+// A save goes to the disk a few characters at a time here, so that piece boundaries fall where an
+// encoding could go wrong; the bytes must be those the whole text gives at once.
+struct PieceCase {
+    const char *name;
+    QByteArray opened;
+    QString appended; // typed at the end before saving
+    int pieceChars;
+    QByteArray saved;
+};
+
+class OpenSavePiecesTest : public EditorFixture, public testing::WithParamInterface<PieceCase>
+{
+  protected:
+    void TearDown() override
+    {
+        Document::SetSavePieceChars(32 * 1024);
+        EditorFixture::TearDown();
+    }
+};
+
+TEST_P(OpenSavePiecesTest, SavesTheSameBytesAsTheWholeText)
+{
+    const PieceCase &c = GetParam();
+    Document::SetSavePieceChars(c.pieceChars);
+    Document *doc = Open("piece.txt", c.opened);
+    MleWindow *mle = doc->Mle();
+    mle->SetCursorPosition(mle->GetNumChars());
+    mle->AddString(c.appended);
+    editor->Action(kSave)->trigger();
+    EXPECT_TRUE(prompter.asked.isEmpty());
+    EXPECT_EQ(dir.Read("piece.txt"), c.saved);
+    EXPECT_FALSE(mle->GetModified());
+    // Saved again, the file keeps what the first save found in it (its encoding, its line ends).
+    editor->Action(kSave)->trigger();
+    EXPECT_EQ(dir.Read("piece.txt"), c.saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OpenSavePiecesTest,
+    testing::Values(
+        PieceCase{"Lf", "one\ntwo\nthree\n", "", 4, "one\ntwo\nthree\n"},
+        PieceCase{"CrLfAcrossPieces", "one\r\ntwo\r\nthree\r\n", "four", 4, "one\r\ntwo\r\nthree\r\nfour"},
+        PieceCase{"ExactMultipleOfThePiece", "abc\ndef\n", "", 4, "abc\ndef\n"},
+        PieceCase{"Empty", "", "", 4, ""},
+        PieceCase{"ByteOrderMark", "\xEF\xBB\xBFhello\nw\xC3\xB6rld\n", "!", 3,
+                  "\xEF\xBB\xBFhello\nw\xC3\xB6rld\n!"},
+        PieceCase{"Latin1Kept", "caf\xE9 au lait\r\n", QString(QChar(0xFF)), 3, "caf\xE9 au lait\r\n\xFF"},
+        PieceCase{"Latin1TurnsUtf8Late", "caf\xE9 au lait\nna\xEFve\n", QString::fromUtf8("\xE2\x82\xAC"), 4,
+                  "caf\xC3\xA9 au lait\nna\xC3\xAFve\n\xE2\x82\xAC"},
+        PieceCase{"Latin1TurnsUtf8ByASurrogatePair", "\xE9t\xE9\r\n", QString::fromUtf8("\xF0\x9F\x98\x80"), 2,
+                  "\xC3\xA9t\xC3\xA9\r\n\xF0\x9F\x98\x80"},
+        PieceCase{"SurrogatePairAcrossPieces", "a\xF0\x9F\x98\x80" "b\n\xF0\x9F\x98\x80\xF0\x9F\x98\x80", "", 2,
+                  "a\xF0\x9F\x98\x80" "b\n\xF0\x9F\x98\x80\xF0\x9F\x98\x80"},
+        PieceCase{"HeldCharacters", "one\rtwo\xE2\x80\xA9three\x01\nfour\n", "", 3,
+                  "one\rtwo\xE2\x80\xA9three\x01\nfour\n"},
+        PieceCase{"HeldCrInACrLfFile", "one\rtwo\r\nthree\r\n", "", 3, "one\rtwo\r\nthree\r\n"},
+        PieceCase{"MixedLineEnds", "Dear\r\nlist\nx\r\n", "", 3, "Dear\r\nlist\nx\r\n"}),
+    [](const testing::TestParamInfo<PieceCase> &info) { return std::string(info.param.name); });

@@ -85,6 +85,38 @@ TEST_F(AtomicFileTest, FailureReportsTheErrorAndKeepsTheOldFile)
     EXPECT_EQ(Read(dir / "keep.txt"), "old");
 }
 
+// A save written piece by piece: what is written after a restart is all the file holds, and a
+// producer's failure keeps the old file, whether the save goes through a temporary file or, for a
+// file with a second link, rewrites the file in place.
+TEST_F(AtomicFileTest, StreamedBytesReplaceAllOrNothing)
+{
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "rewritten in place" : "through a temporary file");
+        const fs::path file = dir / (linked ? "linked.txt" : "a.txt");
+        std::ofstream(file) << "old bytes";
+        if (linked)
+            fs::create_hard_link(file, dir / "other-name.txt");
+        const auto restarted = [](const kiv::ByteStream &out) {
+            EXPECT_EQ(out.write("caf\xE9 "), 0);
+            EXPECT_EQ(out.restart(), 0);
+            EXPECT_EQ(out.write("caf\xC3\xA9 "), 0);
+            return out.write("au lait");
+        };
+        EXPECT_EQ(kiv::WriteFileAtomically(file.string(), restarted), 0);
+        EXPECT_EQ(Read(file), "caf\xC3\xA9 au lait");
+        const auto failing = [](const kiv::ByteStream &out) {
+            EXPECT_EQ(out.write("half of it"), 0);
+            return EIO;
+        };
+        EXPECT_EQ(kiv::WriteFileAtomically(file.string(), failing), EIO);
+        EXPECT_EQ(Read(file), "caf\xC3\xA9 au lait");
+        if (linked)
+            EXPECT_EQ(Read(dir / "other-name.txt"), "caf\xC3\xA9 au lait");
+    }
+    for (const auto &e : fs::directory_iterator(dir))
+        EXPECT_FALSE(e.path().filename().string().starts_with(".kivsave.")) << e.path();
+}
+
 TEST_F(AtomicFileTest, AppendKeepsWhatTheFileHeld)
 {
     const fs::path file = dir / "log.txt";
