@@ -24,6 +24,7 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace
@@ -597,6 +598,22 @@ void MleWindow::SyncScrollBar()
         bar->setSingleStep(1);
         bar->setValue(topLine_);
     }
+    // Sideways, unwrapped: as far as the widest line on screen reaches (measuring every line of a
+    // big text would lay it all out).
+    QScrollBar *across = horizontalScrollBar();
+    if (wrap_) {
+        across->setRange(0, 0);
+    } else {
+        qreal widest = 0;
+        int line = topLine_;
+        for (int rows = VisibleRows(); rows > 0 && line < GetNumLines(); --rows, ++line)
+            widest = std::max(widest, layouts_.VisualAt(line, 0).line.naturalTextWidth());
+        const int room = viewport()->width() - 4;
+        across->setRange(0, std::max(left_, static_cast<int>(std::ceil(widest)) + 2 - room));
+        across->setPageStep(std::max(1, room));
+        across->setSingleStep(std::max(1, QFontMetrics(layouts_.Font()).averageCharWidth()));
+        across->setValue(left_);
+    }
     syncingScrollBar_ = false;
 }
 
@@ -629,6 +646,8 @@ void MleWindow::scrollContentsBy(int, int)
 {
     if (syncingScrollBar_)
         return;
+    if (!wrap_)
+        left_ = horizontalScrollBar()->value();
     const int value = verticalScrollBar()->value();
     if (wrap_) {
         // The visual line that holds the character the bar points at comes to the top.

@@ -128,6 +128,30 @@ TEST_F(MleWindowTest, KeysMoveByVisualLinesInAWrappedParagraph)
     EXPECT_FALSE(view.AllText().contains("typed "));
 }
 
+// Unwrapped, a line wider than the window gets a scroll bar across: dragging it to its end shows
+// the end of the line, and wrapping on again takes it away.
+TEST_F(MleWindowTest, ALineWiderThanTheWindowScrollsSideways)
+{
+    view.SetWrap(false);
+    const QString wide = QString("word ").repeated(200) + "END";
+    view.LoadText("short\n" + wide + "\nshort\n");
+    view.repaint();
+    QScrollBar *across = view.horizontalScrollBar();
+    ASSERT_GT(across->maximum(), view.viewport()->width()) << "the line is far wider than the window";
+    EXPECT_FALSE(view.viewport()->rect().contains(view.PointOf(6 + wide.size())));
+    across->setSliderDown(true);
+    across->setSliderPosition(across->maximum());
+    across->setSliderDown(false);
+    view.repaint();
+    const QPoint end = view.PointOf(6 + wide.size());
+    EXPECT_TRUE(view.viewport()->rect().contains(end)) << end.x() << " in " << view.viewport()->width();
+    EXPECT_EQ(view.FirstVisible(), std::make_pair(0, 0)) << "the rows stay where they were";
+
+    view.SetWrap(true);
+    view.repaint();
+    EXPECT_EQ(across->maximum(), 0);
+}
+
 // Wrapped, the scroll bar lets a drag reach any part of a paragraph of many screens, and its
 // arrows and trough move by rows; unwrapped it counts lines.
 TEST_F(MleWindowTest, ScrollBarReachesEveryPartOfALongParagraph)
