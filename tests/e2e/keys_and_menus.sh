@@ -42,10 +42,7 @@ xdotool key ctrl+w
 ask=$(wait_for_window '^No Text Selected$' 10) || fail "Ctrl+W opened nothing"
 focus "$ask"
 xdotool key Escape
-for _ in $(seq 50); do
-  xdotool search --onlyvisible --name '^No Text Selected$' >/dev/null 2>&1 || break
-  sleep 0.1
-done
+wait_until_gone '^No Text Selected$' 5 || true
 focus "$win"
 grep -q 'Ambiguous shortcut' "$WORK/out" && fail "Qt reports an ambiguous shortcut"
 

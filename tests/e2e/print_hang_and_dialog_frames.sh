@@ -76,11 +76,7 @@ xdotool search --onlyvisible --name '^Print$' >/dev/null 2>&1 || fail "the print
 # Cancel in the box ends the print at once, with no error.
 xdotool windowactivate --sync "$progress" >/dev/null 2>&1 || true
 xdotool key Escape
-for _ in $(seq 100); do
-  xdotool search --onlyvisible --name '^Print$' >/dev/null 2>&1 || break
-  sleep 0.1
-done
-xdotool search --onlyvisible --name '^Print$' >/dev/null 2>&1 && fail "the print box stayed"
+wait_until_gone '^Print$' || fail "the print box stayed"
 sleep 0.5
 xdotool search --onlyvisible --name '^Error$' >/dev/null 2>&1 && fail "a cancelled print was reported as an error"
 

@@ -33,6 +33,7 @@ kiv=$!
 box=$(wait_for_window '^Recover$' 60)
 xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
 xdotool key Return
+wait_until_gone '^Recover$' || { echo "FAIL: Return left the Recover box open"; exit 1; }
 win=$(wait_for_window '^Kivet Editor v0\.99C - mail\.txt' 30)
 xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
 cmp -s "$WORK/mail.txt" <(printf 'Dear Bob,\nsee you\n') || { echo "FAIL: recovering wrote the file"; exit 1; }

@@ -37,11 +37,7 @@ xdotool key Down Return
 form=$(wait_for_window '^Suggested Spellings for "Zorp"$' 30) || fail "no form for Zorp"
 xdotool key alt+i
 
-for _ in $(seq 100); do
-  xdotool search --onlyvisible --name '^Suggested Spellings' >/dev/null 2>&1 || break
-  sleep 0.1
-done
-xdotool search --onlyvisible --name '^Suggested Spellings' >/dev/null 2>&1 && fail "a form is still open"
+wait_until_gone '^Suggested Spellings' || fail "a form is still open"
 win=$(wait_for_window '^Kivet Editor v0\.99C - spell\.txt$' 10) || fail "the main window is gone"
 xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
 xdotool key ctrl+s

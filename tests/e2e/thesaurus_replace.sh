@@ -23,11 +23,7 @@ xdotool key alt+F1
 form=$(wait_for_window '^Suggested Synonyms for "HAPPY"$' 30) || fail "no synonym form"
 xdotool windowactivate --sync "$form" >/dev/null 2>&1 || true
 xdotool key Down Down alt+r
-for _ in $(seq 100); do
-  xdotool search --onlyvisible --name '^Suggested Synonyms' >/dev/null 2>&1 || break
-  sleep 0.1
-done
-xdotool search --onlyvisible --name '^Suggested Synonyms' >/dev/null 2>&1 && fail "the form stayed open"
+wait_until_gone '^Suggested Synonyms' || fail "the form stayed open"
 xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
 xdotool key ctrl+s
 sleep 1

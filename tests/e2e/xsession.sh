@@ -42,6 +42,16 @@ wait_for_window() {
   return 1
 }
 
+# wait_until_gone TITLE-REGEX [SECONDS]: returns once no visible window matches; 1 if one stays.
+# Keys sent while a box is still closing can be lost, so wait for it before the next key.
+wait_until_gone() {
+  for _ in $(seq $((${2:-10} * 10))); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # wait_for_exit PID [SECONDS]: the exit status of a background process, or 124 when it keeps running.
 wait_for_exit() {
   for _ in $(seq $((${2:-20} * 10))); do
