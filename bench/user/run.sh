@@ -98,7 +98,7 @@ for round in $(seq "$ROUNDS"); do
   t0=$(now_ms)
   xdotool key alt+a
   # As a user does: Ctrl+S once the box has gone (keys pressed at a closing box go with it).
-  for _ in $(seq 2400); do xdotool search --onlyvisible --name '^Search$' >/dev/null 2>&1 || break; sleep 0.05; done
+  wait_until_gone '^Search$' 120 || { echo "FAIL: the Search box stayed open"; exit 1; }
   xdotool windowactivate --sync "$KIV_WIN" >/dev/null 2>&1 || true
   xdotool key ctrl+s
   wait_for_bytes "$WORK/replace.txt" "$WORK/sed.out" 120 || { echo "FAIL: the saved file is not what sed gives"; cmp "$WORK/replace.txt" "$WORK/sed.out" || true; exit 1; }

@@ -2,8 +2,8 @@
 
 #include "edit/MleWindow.h"
 
-EditFeed::EditFeed(MleWindow *mle, Edit edit, Modified modified, QObject *parent)
-    : QObject(parent), mle_(mle), edit_(std::move(edit))
+EditFeed::EditFeed(MleWindow *mle, qsizetype largestText, Edit edit, Modified modified, QObject *parent)
+    : QObject(parent), mle_(mle), largestText_(largestText), edit_(std::move(edit))
 {
     listener_ = mle->AddChangeListener([this](const kiv::TextChange &change) { OnChange(change); });
     connect(mle, &MleWindow::modificationChanged, this,
@@ -23,7 +23,11 @@ void EditFeed::OnChange(const kiv::TextChange &change)
         return;
     const int position = static_cast<int>(change.position);
     const int added = static_cast<int>(change.inserted);
+    if (added > largestText_) {
+        edit_(position, static_cast<int>(change.removed), nullptr);
+        return;
+    }
     int at = position;
-    edit_(position, static_cast<int>(change.removed),
-          added > 0 ? mle_->Export(at, added, MleWindow::Format::Lf) : QString());
+    const QString inserted = added > 0 ? mle_->Export(at, added, MleWindow::Format::Lf) : QString();
+    edit_(position, static_cast<int>(change.removed), &inserted);
 }

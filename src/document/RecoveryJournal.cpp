@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace kiv
 {
@@ -35,6 +36,7 @@ void RecoveryJournal::DropCopy()
     }
     copy_.reset();
     sinceCopy_.clear();
+    copyOutdated_ = false;
 }
 
 void RecoveryJournal::Close()
@@ -48,6 +50,7 @@ void RecoveryJournal::Close()
     journalBytes_ = 0;
     hasFullCopy_ = false;
     unsynced_ = false;
+    behind_ = false;
 }
 
 int RecoveryJournal::WriteLocked(const std::string &dir, const std::string &bytes, std::string &tempPath)
@@ -117,6 +120,7 @@ int RecoveryJournal::Rewrite(const RecordOrigin &origin, std::u16string_view ful
     journalBytes_ = 0;
     hasFullCopy_ = true;
     unsynced_ = false;
+    behind_ = false;
     return 0;
 }
 
@@ -127,6 +131,7 @@ void RecoveryJournal::BeginRewrite(const RecordOrigin &origin, std::u16string_vi
         return;
     copy_ = std::make_shared<Copy>();
     sinceCopy_.clear();
+    copyOutdated_ = false;
     const std::string dir = path_.substr(0, path_.rfind('/') + 1);
     copier_ = std::thread([this, copy = copy_, dir, header = RecoveryRecord::Header(origin), fullText,
                            owner = std::move(owner)] {
@@ -146,6 +151,11 @@ bool RecoveryJournal::FinishRewrite(bool wait)
     const std::shared_ptr<Copy> copy = std::move(copy_);
     std::string since = std::move(sinceCopy_);
     sinceCopy_.clear();
+    if (copy->fd >= 0 && std::exchange(copyOutdated_, false)) {
+        ::unlink(copy->temp.c_str());
+        ::close(copy->fd);
+        return true; // the record stays behind, for a copy taken after the missed edit
+    }
     if (copy->fd < 0)
         return true; // the old record carries on
     int err = WriteAll(copy->fd, since);
@@ -164,6 +174,7 @@ bool RecoveryJournal::FinishRewrite(bool wait)
     journalBytes_ = since.size();
     hasFullCopy_ = true;
     unsynced_ = false;
+    behind_ = false;
     return true;
 }
 
@@ -171,11 +182,23 @@ void RecoveryJournal::Add(uint32_t position, uint32_t removed, std::u16string_vi
 {
     if (fd_ < 0)
         return;
+    const bool toCopy = copier_.joinable() && !copyOutdated_;
+    if (behind_ && !toCopy)
+        return; // the copy to come holds it
     const std::string entry = RecoveryRecord::Edit(position, removed, inserted);
-    pending_ += entry;
+    if (!behind_)
+        pending_ += entry;
     journalBytes_ += entry.size();
-    if (copier_.joinable())
+    if (toCopy)
         sinceCopy_ += entry;
+}
+
+void RecoveryJournal::MissEdit()
+{
+    if (fd_ < 0)
+        return;
+    behind_ = true;
+    copyOutdated_ = copier_.joinable();
 }
 
 int RecoveryJournal::Flush()

@@ -36,6 +36,10 @@ class RecoveryJournal
     bool FinishRewrite(bool wait);
     bool Rewriting() const { return copier_.joinable(); }
     void Add(uint32_t position, uint32_t removed, std::u16string_view inserted);
+    // An edit was made that the journal does not carry: the record keeps the text as it was before
+    // it and takes no more edits until a full copy begun after this one is put in place.
+    void MissEdit();
+    bool Behind() const { return behind_; }
     int Flush();
     int Sync();
     // Deletes the record.
@@ -67,6 +71,8 @@ class RecoveryJournal
     size_t journalBytes_ = 0;
     bool hasFullCopy_ = false;
     bool unsynced_ = false;
+    bool behind_ = false;
+    bool copyOutdated_ = false; // the copy under way was taken before a missed edit
     std::thread copier_;
     std::shared_ptr<Copy> copy_;
     std::string sinceCopy_; // edits added while the copy is written

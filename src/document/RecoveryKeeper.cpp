@@ -32,8 +32,8 @@ RecoveryKeeper::RecoveryKeeper(MleWindow *mle, kiv::RecordOrigin origin, QObject
     connect(flushTimer_, &QTimer::timeout, this, &RecoveryKeeper::Flush);
     connect(syncTimer_, &QTimer::timeout, this, &RecoveryKeeper::Sync);
     new EditFeed(
-        mle,
-        [this](int position, int removed, const QString &inserted) { OnEdit(position, removed, inserted); },
+        mle, kLargestJournalled,
+        [this](int position, int removed, const QString *inserted) { OnEdit(position, removed, inserted); },
         [this](bool modified) {
             if (!modified && !suspended_)
                 Forget();
@@ -94,7 +94,7 @@ bool RecoveryKeeper::StartRecord(bool fullCopy)
     return true;
 }
 
-void RecoveryKeeper::OnEdit(int position, int removed, const QString &inserted)
+void RecoveryKeeper::OnEdit(int position, int removed, const QString *inserted)
 {
     if (suspended_)
         return;
@@ -105,7 +105,15 @@ void RecoveryKeeper::OnEdit(int position, int removed, const QString &inserted)
         if (!StartRecord(fullCopy) || fullCopy)
             return;
     }
-    journal_.Add(static_cast<uint32_t>(position), static_cast<uint32_t>(removed), View(inserted));
+    if (!inserted) {
+        // Copying the whole text costs less than journalling this; a save within the sync
+        // interval makes even that needless.
+        journal_.MissEdit();
+        if (!syncTimer_->isActive())
+            syncTimer_->start();
+        return;
+    }
+    journal_.Add(static_cast<uint32_t>(position), static_cast<uint32_t>(removed), View(*inserted));
     if (!flushTimer_->isActive())
         flushTimer_->start();
     if (!journal_.HasFullCopy())
@@ -141,4 +149,6 @@ void RecoveryKeeper::Sync()
     // A full copy under way is put in place when done; until then the old record stays synced.
     if (!journal_.FinishRewrite(false))
         syncTimer_->start();
+    else if (journal_.Behind())
+        CopyInBackground();
 }

@@ -3,7 +3,9 @@
 // record's journal at once and reaches the disk within half a second. A small text's record starts
 // with a full copy; a big one's journal applies to the file's bytes until a full copy, written on a
 // thread of its own once typing pauses, frees it from the file. A long journal is replaced by a
-// full copy the same way. The record goes when the text is saved, when it is no longer
+// full copy the same way, and so is an edit too big to journal (a Replace All over the whole
+// text): the record keeps the text before it until the copy, begun at the next sync, is in place.
+// The record goes when the text is saved, when it is no longer
 // changed, and when the document closes.
 #include "document/RecoveryJournal.h"
 #include "document/RecoveryRecord.h"
@@ -34,6 +36,8 @@ class RecoveryKeeper final : public QObject
 
     // The journal is replaced by a full copy once it passes this size.
     static constexpr size_t kFullCopyAfterBytes = 4 * 1024 * 1024;
+    // An edit inserting more characters than this is kept by a full copy instead of the journal.
+    static constexpr qsizetype kLargestJournalled = kFullCopyAfterBytes / 2;
     // Texts up to this size get a full copy at once, so their record never needs the file.
     static constexpr qsizetype kSmallText = 1024 * 1024;
     static constexpr int kSyncMilliseconds = 500;
@@ -41,7 +45,7 @@ class RecoveryKeeper final : public QObject
     static constexpr int kPauseMilliseconds = 2000;
 
   private:
-    void OnEdit(int position, int removed, const QString &inserted);
+    void OnEdit(int position, int removed, const QString *inserted);
     bool StartRecord(bool fullCopy);
     void Flush();
     void Sync();

@@ -1,9 +1,12 @@
 // The recovery record of a document as the user makes it, and the start-up offer that gives it
 // back: the editor's own folder in $XDG_STATE_HOME (a temporary one for the test run).
 #include "EditorFixture.h"
+#include "document/RecoveryKeeper.h"
 #include "document/RecoveryOffer.h"
+#include "document/RecoveryRecord.h"
 #include "platform/RecoveryFolder.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -145,6 +148,38 @@ TEST_F(RecoveryTest, YesGivesTheTextBackAsAnUnsavedChangeThatSavesToTheSameBytes
         EXPECT_TRUE(Records().isEmpty());
         CloseWithoutSaving();
     }
+}
+
+// A paste too big for the journal (a Replace All over the whole text is another): until a full
+// copy is in place the record gives back the text as it was before the paste, never a mix of the
+// two, and soon after it gives back everything, the keys typed after the paste too.
+TEST_F(RecoveryTest, AnEditTooBigForTheJournalIsKeptByAFullCopy)
+{
+    const QByteArray bytes = QByteArray(1100 * 1024, 'a') + "\n"; // big: the journal applies to the file
+    Document *doc = Open("big.txt", bytes);
+    TypeAtEnd(doc, "x");
+    const QString pasted(RecoveryKeeper::kLargestJournalled + 1, QLatin1Char('b'));
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(doc->Mle(), Qt::Key_Insert, Qt::ShiftModifier);
+    TypeAtEnd(doc, "y");
+    const std::u16string before = QString::fromLatin1(bytes + "x").toStdU16String();
+    const std::u16string after = doc->Mle()->AllText().toStdU16String();
+    ASSERT_EQ(after, before + pasted.toStdU16String() + u"y");
+    const auto replayed = [&] {
+        const QByteArray record = RecordBytes();
+        const kiv::ParsedRecord parsed = kiv::RecoveryRecord::Parse(
+            std::string_view(record.constData(), static_cast<size_t>(record.size())));
+        std::u16string text = QString::fromLatin1(bytes).toStdU16String();
+        if (parsed.status != kiv::ParsedRecord::Status::Complete || !kiv::RecoveryRecord::Replay(parsed, text))
+            return std::u16string(u"(cannot be read)");
+        return text;
+    };
+    const std::u16string first = replayed();
+    EXPECT_TRUE(first == before || first == after) << "a mix of " << first.size() << " characters";
+    for (int waited = 0; replayed() != after && waited < 100; ++waited)
+        QTest::qWait(100);
+    EXPECT_TRUE(replayed() == after) << "the record never caught up with the paste";
+    CloseWithoutSaving();
 }
 
 TEST_F(RecoveryTest, ANewDocumentComesBackAndTheBoxSaysWhenTheFileChanged)
