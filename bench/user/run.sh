@@ -6,6 +6,7 @@
 #   2. Replace All of a common word in 20 MB of prose (Ctrl+F, the word, its replacement, Alt+A),
 #      then Ctrl+S: the time from Alt+A until the file on disk is what `sed` gives, beside `sed`
 #      doing the same replacement in the same round. The saved bytes must equal sed's.
+#      The same steps on 20 KB show what the harness itself (xdotool, polling) takes.
 # Rounds alternate the order of editor and sed. Prints every run, the median and the spread.
 #   bash bench/user/run.sh [ROUNDS] [KIV]   (KIV: default build-rel/bin/kiv, built if missing)
 set -euo pipefail
@@ -50,6 +51,9 @@ while n < (20 << 20):
     n += len(line) + 1
 with open(f"{work}/prose.txt", "w") as f:
     f.write("\n".join(lines) + "\n")
+# The same prose, 20 KB of it: the harness's own time.
+with open(f"{work}/small.txt", "w") as f:
+    f.write("\n".join(lines[:300]) + "\n")
 PY
 
 now_ms() { date +%s%3N; }
@@ -63,7 +67,43 @@ wait_for_bytes() {
 }
 median() { sort -n | awk '{a[NR]=$1} END {m=(NR%2)?a[(NR+1)/2]:(a[NR/2]+a[NR/2+1])/2; printf "median %d ms  spread %d-%d ms  (%d)", m, a[1], a[NR], NR}'; }
 
-typing=() replace=() sedrun=()
+# run_sed NAME: sed's replacement of NAME.txt, timed into sedrun.
+run_sed() {
+  local s; s=$(now_ms)
+  sed 's/mail/letter/g' "$WORK/$1.txt" >"$WORK/$1.timed"
+  sedrun+=($(($(now_ms) - s)))
+}
+# replace_and_save NAME: opens a copy of NAME.txt, Ctrl+F, "mail", Tab, "letter", then prints the
+# time from Alt+A until Ctrl+S has put what sed gives (NAME.sed) on disk.
+replace_and_save() {
+  cp "$WORK/$1.txt" "$WORK/replace.txt"
+  open_in_kiv replace.txt >&2
+  sleep 2
+  xdotool key ctrl+f
+  local box t0
+  box=$(wait_for_window '^Search$' 30)
+  xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
+  xdotool type mail
+  xdotool key Tab
+  xdotool type letter
+  t0=$(now_ms)
+  xdotool key alt+a
+  # As a user does: Ctrl+S once the box has gone (keys pressed at a closing box go with it).
+  for _ in $(seq 6000); do
+    xdotool search --onlyvisible --name '^Search$' >/dev/null 2>&1 || break
+    sleep 0.02
+  done
+  xdotool windowactivate --sync "$KIV_WIN" >/dev/null 2>&1 || true
+  xdotool key ctrl+s
+  wait_for_bytes "$WORK/replace.txt" "$WORK/$1.sed" 120 || { echo "FAIL: the saved file is not what sed gives" >&2; cmp "$WORK/replace.txt" "$WORK/$1.sed" >&2 || true; exit 1; }
+  echo $(($(now_ms) - t0))
+  xdotool key F3
+  expect_exit "$KIV_PID" 60 >&2
+}
+
+typing=() replace=() sedrun=() floor=()
+# What the editor must save, for comparing.
+for f in small prose; do sed 's/mail/letter/g' "$WORK/$f.txt" >"$WORK/$f.sed"; done
 for round in $(seq "$ROUNDS"); do
   # 1. Ten keys at the start of the paragraph, then Ctrl+S.
   cp "$WORK/para.txt" "$WORK/typed.txt"
@@ -78,35 +118,15 @@ for round in $(seq "$ROUNDS"); do
   xdotool key F3
   expect_exit "$KIV_PID" 60
 
-  # 2. Replace All and Ctrl+S, beside sed; the order alternates.
-  cp "$WORK/prose.txt" "$WORK/replace.txt"
-  run_sed() {
-    local s; s=$(now_ms)
-    sed 's/mail/letter/g' "$WORK/prose.txt" >"$WORK/sed.out"
-    sedrun+=($(($(now_ms) - s)))
-  }
-  [ $((round % 2)) -eq 0 ] && run_sed
-  open_in_kiv replace.txt
-  sleep 2
-  xdotool key ctrl+f
-  box=$(wait_for_window '^Search$' 30)
-  xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
-  xdotool type mail
-  xdotool key Tab
-  xdotool type letter
-  [ $((round % 2)) -eq 1 ] && run_sed
-  t0=$(now_ms)
-  xdotool key alt+a
-  # As a user does: Ctrl+S once the box has gone (keys pressed at a closing box go with it).
-  wait_until_gone '^Search$' 120 || { echo "FAIL: the Search box stayed open"; exit 1; }
-  xdotool windowactivate --sync "$KIV_WIN" >/dev/null 2>&1 || true
-  xdotool key ctrl+s
-  wait_for_bytes "$WORK/replace.txt" "$WORK/sed.out" 120 || { echo "FAIL: the saved file is not what sed gives"; cmp "$WORK/replace.txt" "$WORK/sed.out" || true; exit 1; }
-  replace+=($(($(now_ms) - t0)))
-  xdotool key F3
-  expect_exit "$KIV_PID" 60
-  echo "round $round: typing+save ${typing[-1]} ms; Replace All+save ${replace[-1]} ms; sed ${sedrun[-1]} ms"
+  # 2. Replace All and Ctrl+S, beside sed; the order alternates. The same steps on 20 KB give
+  # the floor of this harness (xdotool and the polling), which is not the editor's time.
+  [ $((round % 2)) -eq 0 ] && run_sed prose
+  replace+=($(replace_and_save prose))
+  [ $((round % 2)) -eq 1 ] && run_sed prose
+  floor+=($(replace_and_save small))
+  echo "round $round: typing+save ${typing[-1]} ms; Replace All+save ${replace[-1]} ms (20 KB: ${floor[-1]} ms); sed ${sedrun[-1]} ms"
 done
 echo "ten keys at a typist's pace (120 ms apart) + Ctrl+S, 2 MB paragraph, first key to disk: $(printf '%s\n' "${typing[@]}" | median)  (goal: 3000 ms)"
 echo "Replace All 'mail' in 20 MB + Ctrl+S, Alt+A to disk:                            $(printf '%s\n' "${replace[@]}" | median)"
+echo "the same steps on 20 KB (the harness's floor):                                $(printf '%s\n' "${floor[@]}" | median)"
 echo "sed 's/mail/letter/g' on the same 20 MB:                                       $(printf '%s\n' "${sedrun[@]}" | median)  (goal: editor <= 3x sed)"

@@ -1,31 +1,65 @@
 #include "edit/TextSearch.h"
 
 #include <algorithm>
-#include <functional>
+#include <array>
 
 namespace kiv
 {
 namespace
 {
 
-struct FoldedEqual {
-    bool operator()(char16_t a, char16_t b) const { return FoldCase(a) == FoldCase(b); }
-};
-
-struct FoldedHash {
-    size_t operator()(char16_t c) const { return std::hash<char16_t>{}(FoldCase(c)); }
-};
-
-std::u16string_view::const_iterator Search(std::u16string_view::const_iterator first,
-                                           std::u16string_view::const_iterator last,
-                                           std::u16string_view needle, bool caseSensitive)
+char16_t Fold(char16_t c)
 {
-    if (caseSensitive)
-        return std::search(first, last, std::boyer_moore_horspool_searcher(needle.begin(), needle.end()));
-    return std::search(
-        first, last,
-        std::boyer_moore_horspool_searcher(needle.begin(), needle.end(), FoldedHash{}, FoldedEqual{}));
+    if (c < 0x80)
+        return static_cast<char16_t>(static_cast<unsigned>(c - u'A') < 26u ? c + 0x20 : c);
+    return FoldCase(c);
 }
+
+// Boyer-Moore-Horspool over UTF-16, its skip table made once for a search text and indexed by a
+// character's low byte: a bucket holds the smallest skip of its characters, so none is skipped.
+class Finder
+{
+  public:
+    Finder(std::u16string_view needle, bool caseSensitive) : needle_(needle), caseSensitive_(caseSensitive)
+    {
+        if (!caseSensitive_)
+            for (char16_t &c : needle_)
+                c = Fold(c);
+        skip_.fill(needle_.size());
+        for (size_t i = 0; i + 1 < needle_.size(); ++i)
+            skip_[needle_[i] & 0xFF] = needle_.size() - 1 - i;
+    }
+
+    // The first match starting at or after `from` and ending at or before `end`, or npos.
+    size_t Find(std::u16string_view text, size_t from, size_t end) const
+    {
+        return caseSensitive_ ? Scan<true>(text, from, end) : Scan<false>(text, from, end);
+    }
+
+  private:
+    template <bool caseSensitive>
+    size_t Scan(std::u16string_view text, size_t from, size_t end) const
+    {
+        const size_t m = needle_.size();
+        const char16_t last = needle_[m - 1];
+        for (size_t pos = from; pos + m <= end;) {
+            const char16_t c = caseSensitive ? text[pos + m - 1] : Fold(text[pos + m - 1]);
+            if (c == last) {
+                size_t k = 0;
+                while (k + 1 < m && (caseSensitive ? text[pos + k] : Fold(text[pos + k])) == needle_[k])
+                    ++k;
+                if (k + 1 >= m)
+                    return pos;
+            }
+            pos += skip_[c & 0xFF];
+        }
+        return std::u16string_view::npos;
+    }
+
+    std::u16string needle_; // folded when case does not matter
+    bool caseSensitive_;
+    std::array<size_t, 256> skip_;
+};
 
 } // namespace
 
@@ -60,33 +94,24 @@ std::optional<size_t> FindText(std::u16string_view text, std::u16string_view nee
 {
     if (needle.empty() || from > text.size())
         return std::nullopt;
-    const auto it = Search(text.begin() + static_cast<long>(from), text.end(), needle, caseSensitive);
-    if (it == text.end())
+    const size_t at = Finder(needle, caseSensitive).Find(text, from, text.size());
+    if (at == std::u16string_view::npos)
         return std::nullopt;
-    return static_cast<size_t>(it - text.begin());
+    return at;
 }
 
-size_t ReplaceAll(std::u16string &text, size_t from, std::u16string_view needle,
-                  std::u16string_view replacement, bool caseSensitive)
+std::vector<size_t> FindAll(std::u16string_view text, std::u16string_view needle, size_t from, size_t end,
+                            bool caseSensitive)
 {
-    if (needle.empty() || from > text.size())
-        return 0;
-    const std::u16string_view view = text;
-    std::u16string out(view.substr(0, from));
-    size_t replaced = 0;
-    auto pos = view.begin() + static_cast<long>(from);
-    for (;;) {
-        const auto match = Search(pos, view.end(), needle, caseSensitive);
-        out.append(pos, match);
-        if (match == view.end())
-            break;
-        out.append(replacement);
-        ++replaced;
-        pos = match + static_cast<long>(needle.size());
-    }
-    if (replaced > 0)
-        text = std::move(out);
-    return replaced;
+    std::vector<size_t> matches;
+    end = std::min(end, text.size());
+    if (needle.empty() || from > end)
+        return matches;
+    const Finder finder(needle, caseSensitive);
+    for (size_t at = finder.Find(text, from, end); at != std::u16string_view::npos;
+         at = finder.Find(text, at + needle.size(), end))
+        matches.push_back(at);
+    return matches;
 }
 
 } // namespace kiv

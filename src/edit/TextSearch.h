@@ -1,11 +1,12 @@
 #pragma once
-// Finding and replacing a search text in a document's text, with or without regard to case.
+// Finding a search text in a document's text, with or without regard to case.
 // Positions are indexes into the text as given; with the editor's plain text (one LF a line end)
 // they are the edit control's positions.
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kiv
 {
@@ -19,10 +20,9 @@ char16_t FoldCase(char16_t c);
 std::optional<size_t> FindText(std::u16string_view text, std::u16string_view needle, size_t from,
                                bool caseSensitive);
 
-// Replaces every occurrence of `needle` that starts at or after `from`, left to right without
-// overlaps, by `replacement`; the text before `from` stays as it is. Answers the number of
-// replacements (0 for an empty needle). Time is linear in the text's length for a fixed needle.
-size_t ReplaceAll(std::u16string &text, size_t from, std::u16string_view needle,
-                  std::u16string_view replacement, bool caseSensitive);
+// Where every occurrence of `needle` starts that lies within [from, end), left to right without
+// overlaps (none for an empty needle). Time is linear in the text's length for a fixed needle.
+std::vector<size_t> FindAll(std::u16string_view text, std::u16string_view needle, size_t from, size_t end,
+                            bool caseSensitive);
 
 } // namespace kiv

@@ -242,10 +242,7 @@ int TextStore::Search(std::u16string_view find, std::u16string_view replace, int
         return static_cast<int>(find.size());
     }
 
-    std::vector<size_t> matches;
-    for (auto at = FindText(text, find, from, caseSensitive); at && *at + find.size() <= end;
-         at = FindText(text, find, *at + find.size(), caseSensitive))
-        matches.push_back(*at);
+    const std::vector<size_t> matches = FindAll(text, find, from, end, caseSensitive);
     if (matches.empty())
         return 0;
     // One pass over the text and one compact edit of the history, so that neither the replacing

@@ -1,12 +1,7 @@
 #pragma once
 // A push button of a dialog, known by its control id (kept as the object name, so that tests and
-// the dialogs themselves find it by number).
+// the dialogs themselves find it by number). Its Alt+letter acts at once: the usual pressed look
+// would hold the dialog open a tenth of a second longer, and keys typed meanwhile go to it.
 #include <QPushButton>
-#include <QString>
 
-inline QPushButton *DialogButton(QWidget *parent, int id, const char *text)
-{
-    auto *button = new QPushButton(QString::fromLatin1(text), parent);
-    button->setObjectName(QString::number(id));
-    return button;
-}
+QPushButton *DialogButton(QWidget *parent, int id, const char *text);

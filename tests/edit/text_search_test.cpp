@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -33,33 +34,35 @@ TEST(TextSearchTest, FindFromAPosition)
             << std::string(c.needle.begin(), c.needle.end()) << " from " << c.from;
 }
 
-TEST(TextSearchTest, ReplaceAllFromACursor)
+// What Replace All replaces: every match from the cursor to the end of the range, none overlapping.
+TEST(TextSearchTest, FindAllBetweenACursorAndAnEnd)
 {
+    constexpr size_t all = std::u16string::npos;
     const struct {
         std::u16string text;
-        size_t from;
-        std::u16string needle, replacement;
+        size_t from, end;
+        std::u16string needle;
         bool caseSensitive;
-        size_t count;
-        std::u16string expected;
+        std::vector<size_t> found;
     } cases[] = {
-        {u"cat cat cat", 4, u"cat", u"dog", true, 2, u"cat dog dog"}, // what stands before the cursor stays
-        {u"cat cat cat", 5, u"cat", u"dog", true, 1, u"cat cat dog"}, // a match begun before it too
-        {u"Cat CAT cat", 0, u"cat", u"dog", false, 3, u"dog dog dog"},
-        {u"Cat CAT cat", 0, u"cat", u"dog", true, 1, u"Cat CAT dog"},
-        {u"aaaa", 0, u"a", u"aa", true, 4,
-         u"aaaaaaaa"},                            // a replacement holding the text is not searched again
-        {u"aaa", 0, u"aa", u"b", true, 1, u"ba"}, // no overlaps
-        {u"x.y.z", 0, u".", u"", true, 2, u"xyz"},
-        {u"abc", 0, u"", u"x", true, 0, u"abc"},
-        {u"abc", 9, u"a", u"x", true, 0, u"abc"},
+        {u"cat cat cat", 4, all, u"cat", true, {4, 8}}, // what stands before the cursor stays
+        {u"cat cat cat", 5, all, u"cat", true, {8}},    // a match begun before it too
+        {u"cat cat cat", 0, 10, u"cat", true, {0, 4}},  // a match that runs past the end is not one
+        {u"Cat CAT cat", 0, all, u"cat", false, {0, 4, 8}},
+        {u"Cat CAT cat", 0, all, u"cat", true, {8}},
+        {u"aaaa", 0, all, u"a", true, {0, 1, 2, 3}},
+        {u"aaa", 0, all, u"aa", true, {0}}, // no overlaps
+        {u"x.y.z", 0, all, u".", true, {1, 3}},
+        {u"abc", 0, all, u"", true, {}},
+        {u"abc", 9, all, u"a", true, {}},
+        // Characters sharing their low byte with a letter of the search text skip no match.
+        {u"\u0161a\u0161\u0161ab a\u0161", 0, all, u"\u0161a", true, {0, 3}},
+        {u"xx\u0163ab\u0162A", 0, all, u"\u0162a", false, {2, 5}},
+        {u"line one\nline two\nLINE three", 0, all, u"LINE", false, {0, 9, 18}},
     };
-    for (const auto &c : cases) {
-        std::u16string text = c.text;
-        EXPECT_EQ(kiv::ReplaceAll(text, c.from, c.needle, c.replacement, c.caseSensitive), c.count)
-            << std::string(c.text.begin(), c.text.end());
-        EXPECT_EQ(text, c.expected);
-    }
+    for (const auto &c : cases)
+        EXPECT_EQ(kiv::FindAll(c.text, c.needle, c.from, c.end, c.caseSensitive), c.found)
+            << std::string(c.needle.begin(), c.needle.end()) << " in " << std::string(c.text.begin(), c.text.end());
 }
 
 TEST(TextSearchTest, FoldCaseKeepsCharactersWithoutAPair)
