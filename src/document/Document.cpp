@@ -34,7 +34,7 @@ int untitledCounter = 0;
 QString lastWriteToName;
 // A save reads and encodes this many characters at a time into memory used again for each piece:
 // a big text is never copied whole on its way to the disk.
-int savePieceChars = 32 * 1024;
+int savePieceChars = Document::kSavePieceChars;
 // Written before the text when appending with a separator: a line feed, 70 dashes, two line feeds.
 const std::string kSeparatorText = "\n" + std::string(70, '-') + "\n\n";
 
@@ -336,7 +336,9 @@ int Document::StreamText(const kiv::ByteStream &out, kiv::Encoding &used, uint64
                          bool &mixed, bool &crlf) const
 {
     mle_->FinishLoading();
-    const int total = mle_->GetNumChars();
+    const size_t total = static_cast<size_t>(mle_->GetNumChars());
+    const bool crlfEnds = lineEnd_ == kiv::LineEnd::CrLf;
+    std::string bytes(kiv::EncodedSizeLimit(static_cast<size_t>(savePieceChars)), '\0');
     XXH3_state_t state;
     for (used = encoding_;;) {
         XXH3_64bits_reset(&state);
@@ -345,14 +347,24 @@ int Document::StreamText(const kiv::ByteStream &out, kiv::Encoding &used, uint64
         bool sawCrLf = false;
         bool sawBare = false;
         char last = 0;
+        const auto has = [](std::string_view bytes, char c) {
+            return std::memchr(bytes.data(), c, bytes.size()) != nullptr;
+        };
         const auto put = [&](std::string_view bytes) {
             XXH3_64bits_update(&state, bytes.data(), bytes.size());
             size += bytes.size();
-            for (const char *p = bytes.data(), *end = p + bytes.size();
-                 !(sawCrLf && sawBare) &&
-                 (p = static_cast<const char *>(std::memchr(p, '\n', static_cast<size_t>(end - p))));
-                 ++p)
-                ((p == bytes.data() ? last : p[-1]) == '\r' ? sawCrLf : sawBare) = true;
+            // Every line end written is the file's own: only a held CR before the LF of a LF file
+            // makes a CR LF, so the bytes are looked at line by line only when they hold a CR.
+            if (crlfEnds)
+                sawCrLf = sawCrLf || has(bytes, '\n');
+            else if (last != '\r' && !has(bytes, '\r'))
+                sawBare = sawBare || has(bytes, '\n');
+            else
+                for (const char *p = bytes.data(), *end = p + bytes.size();
+                     !(sawCrLf && sawBare) &&
+                     (p = static_cast<const char *>(std::memchr(p, '\n', static_cast<size_t>(end - p))));
+                     ++p)
+                    ((p == bytes.data() ? last : p[-1]) == '\r' ? sawCrLf : sawBare) = true;
             if (!bytes.empty())
                 last = bytes.back();
             return out.write(bytes);
@@ -361,28 +373,29 @@ int Document::StreamText(const kiv::ByteStream &out, kiv::Encoding &used, uint64
             if (const int err = put(kiv::kByteOrderMark); err != 0)
                 return err;
         bool widened = false;
-        QString carry;
-        for (int p = 0; p < total;) {
-            QString piece = mle_->Export(p, savePieceChars, MleWindow::Format::Lf);
-            if (!carry.isEmpty())
-                piece.prepend(std::exchange(carry, QString()));
+        char16_t pair[2];
+        for (size_t p = 0; p < total;) {
+            // Read in place, a piece at a time: the text is never copied whole.
+            std::u16string_view piece = mle_->TextRun(static_cast<int>(p), savePieceChars);
             // A surrogate pair is encoded as one character: never split between two pieces.
-            if (p < total && !piece.isEmpty() && piece.back().isHighSurrogate()) {
-                carry = piece.back();
-                piece.chop(1);
+            if (p + piece.size() < total && !piece.empty() && QChar::isHighSurrogate(piece.back())) {
+                if (piece.size() > 1) {
+                    piece.remove_suffix(1);
+                } else {
+                    pair[0] = piece[0];
+                    pair[1] = mle_->TextRun(static_cast<int>(p + 1), 1)[0];
+                    piece = {pair, 2};
+                }
             }
-            kiv::Encoding now = used;
-            const std::string bytes =
-                kiv::EncodeText(std::u16string_view(reinterpret_cast<const char16_t *>(piece.utf16()),
-                                                    static_cast<size_t>(piece.size())),
-                                used, lineEnd_, &now, false);
-            if (now != used) {
+            p += piece.size();
+            const std::optional<size_t> written = kiv::EncodeTextTo(piece, used, lineEnd_, bytes.data());
+            if (!written) {
                 // A character Latin-1 cannot carry: the whole file becomes UTF-8, from its start.
-                used = now;
+                used = kiv::Encoding::Utf8;
                 widened = true;
                 break;
             }
-            if (const int err = put(bytes); err != 0)
+            if (const int err = put(std::string_view(bytes.data(), *written)); err != 0)
                 return err;
         }
         if (widened) {

@@ -55,6 +55,7 @@ class Document final : public QMdiSubWindow
     kiv::Encoding FileEncoding() const { return encoding_; }
     // How many characters a save reads out of the control at a time; small in tests, to put
     // piece boundaries where they matter.
+    static constexpr int kSavePieceChars = 256 * 1024;
     static void SetSavePieceChars(int chars);
     // The frame before and after its last change, for the border adjustment.
     SashRecord &Sash() { return sash_; }

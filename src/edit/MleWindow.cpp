@@ -230,6 +230,13 @@ void MleWindow::Import(const QString &text, int &p, Format format)
     store_.Import(View(text), p, static_cast<kiv::TextStore::Format>(format));
 }
 
+std::u16string_view MleWindow::TextRun(int p, int maxChars) const
+{
+    const_cast<MleWindow *>(this)->FinishLoading();
+    const size_t from = static_cast<size_t>(std::max(p, 0));
+    return store_.Buffer().Run(from, from + static_cast<size_t>(std::max(maxChars, 0)));
+}
+
 QString MleWindow::Export(int &p, int maxChars, Format format) const
 {
     const_cast<MleWindow *>(this)->FinishLoading();

@@ -71,6 +71,9 @@ class MleWindow : public QAbstractScrollArea
     void Import(const QString &text, int &p, Format format);
     // Reads up to maxChars characters from p in the format and moves p past them.
     QString Export(int &p, int maxChars, Format format) const;
+    // Up to maxChars characters from p with '\n' line ends, read in place (fewer where the text's
+    // storage breaks): valid until the next change. A save streams the text out this way.
+    std::u16string_view TextRun(int p, int maxChars) const;
     // The whole text with '\n' line ends.
     QString AllText() const;
     // Replaces the whole text without undo history; the text has '\n' line ends. A big text

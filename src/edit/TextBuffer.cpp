@@ -59,6 +59,15 @@ std::u16string TextBuffer::Text(size_t first, size_t last) const
     return text;
 }
 
+std::u16string_view TextBuffer::Run(size_t first, size_t last) const
+{
+    last = std::min(last, Length());
+    first = std::min(first, last);
+    if (first < gapStart_)
+        return {buffer_.get() + first, std::min(last, gapStart_) - first};
+    return {buffer_.get() + first + GapLength(), last - first};
+}
+
 std::u16string_view TextBuffer::Contiguous(size_t first, size_t last)
 {
     last = std::min(last, Length());

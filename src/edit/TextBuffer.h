@@ -38,6 +38,9 @@ class TextBuffer
     std::u16string Text(size_t first, size_t last) const;
     std::u16string Text() const { return Text(0, Length()); }
     void CopyTo(size_t first, size_t last, char16_t *out) const;
+    // The longest stretch from first toward last that lies in one piece of memory, without moving
+    // anything: valid until the next change.
+    std::u16string_view Run(size_t first, size_t last) const;
     // first..last as one piece of memory, valid until the next change; moves the gap out of the way.
     std::u16string_view Contiguous(size_t first, size_t last);
 

@@ -5,6 +5,9 @@
 #include "platform/Utf8.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -129,6 +132,79 @@ size_t PlainRun(std::u16string_view text, size_t i)
 
 } // namespace
 
+namespace
+{
+
+// Writes the text's bytes at `o` (room for EncodedSizeLimit characters); answers where they end,
+// or nullptr when a Latin-1 text meets a character Latin-1 cannot carry.
+char *WriteEncoded(std::u16string_view text, bool utf8, bool crlf, char *o)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+#if defined(__SSE2__)
+        // Eight characters at a time while they are ASCII other than a line end. A block is
+        // stored whole even when it stops early: every character yields a byte at least, so the
+        // eight bytes still fall within the output.
+        const __m128i lineEnd = _mm_set1_epi16(u'\n');
+        const __m128i notAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+        const __m128i zero = _mm_setzero_si128();
+        while (i + 8 <= text.size()) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + i));
+            const __m128i plain =
+                _mm_andnot_si128(_mm_cmpeq_epi16(v, lineEnd), _mm_cmpeq_epi16(_mm_and_si128(v, notAscii), zero));
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(o), _mm_packus_epi16(v, v));
+            const unsigned stops = ~static_cast<unsigned>(_mm_movemask_epi8(plain)) & 0xFFFFu;
+            if (stops == 0) {
+                o += 8;
+                i += 8;
+                continue;
+            }
+            const unsigned run = static_cast<unsigned>(__builtin_ctz(stops)) / 2;
+            o += run;
+            i += run;
+            break;
+        }
+        if (i >= text.size())
+            break;
+#endif
+        if (const size_t run = PlainRun(text, i); run > 0) {
+            for (size_t k = 0; k < run; ++k)
+                o[k] = static_cast<char>(text[i + k]);
+            o += run;
+            i += run - 1;
+            continue;
+        }
+        char32_t c = text[i];
+        if (c == u'\n') {
+            if (crlf)
+                *o++ = '\r';
+            *o++ = '\n';
+        } else if (c < 0x80) {
+            *o++ = static_cast<char>(c);
+        } else if (!utf8) {
+            if (c > 0xFF)
+                return nullptr;
+            *o++ = static_cast<char>(c);
+        } else if (c < 0x800) {
+            *o++ = static_cast<char>(0xC0 | (c >> 6));
+            *o++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                text[i + 1] <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+                *o++ = static_cast<char>(0xF0 | (c >> 18));
+                *o++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            } else {
+                *o++ = static_cast<char>(0xE0 | (c >> 12));
+            }
+            *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *o++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return o;
+}
+
+} // namespace
+
 std::string EncodeText(std::u16string_view text, Encoding encoding, LineEnd lineEnd, Encoding *used,
                        bool byteOrderMark)
 {
@@ -164,38 +240,16 @@ std::string EncodeText(std::u16string_view text, Encoding encoding, LineEnd line
     char *o = out.data();
     if (byteOrderMark && utf8)
         o = std::copy(kByteOrderMark.begin(), kByteOrderMark.end(), o);
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (const size_t run = PlainRun(text, i); run > 0) {
-            for (size_t k = 0; k < run; ++k)
-                o[k] = static_cast<char>(text[i + k]);
-            o += run;
-            i += run - 1;
-            continue;
-        }
-        char32_t c = text[i];
-        if (c == u'\n') {
-            if (crlf)
-                *o++ = '\r';
-            *o++ = '\n';
-        } else if (!utf8 || c < 0x80) {
-            *o++ = static_cast<char>(c);
-        } else if (c < 0x800) {
-            *o++ = static_cast<char>(0xC0 | (c >> 6));
-            *o++ = static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                text[i + 1] <= 0xDFFF) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-                *o++ = static_cast<char>(0xF0 | (c >> 18));
-                *o++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            } else {
-                *o++ = static_cast<char>(0xE0 | (c >> 12));
-            }
-            *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            *o++ = static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    WriteEncoded(text, utf8, crlf, o);
     return out;
+}
+
+std::optional<size_t> EncodeTextTo(std::u16string_view text, Encoding encoding, LineEnd lineEnd, char *out)
+{
+    char *end = WriteEncoded(text, encoding == Encoding::Utf8, lineEnd == LineEnd::CrLf, out);
+    if (!end)
+        return std::nullopt;
+    return static_cast<size_t>(end - out);
 }
 
 std::u16string WithLineEnds(std::u16string_view text, LineEnd lineEnd)

@@ -2,6 +2,7 @@
 // Text files as the editor reads and writes them: the bytes of a file become text with one
 // '\n' per line end, and go back to the same bytes.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,12 @@ size_t DecodeBytesTo(std::string_view bytes, bool latin1, char16_t *out);
 // The byte-order mark is written only before UTF-8.
 std::string EncodeText(std::u16string_view text, Encoding encoding, LineEnd lineEnd, Encoding *used = nullptr,
                        bool byteOrderMark = false);
+// The most bytes EncodeTextTo writes for a text of this many UTF-16 units.
+constexpr size_t EncodedSizeLimit(size_t units) { return 3 * units; }
+// The same bytes, without a byte-order mark, into `out` (room for EncodedSizeLimit bytes): a save
+// encodes its pieces into one buffer. Answers how many bytes it wrote, or nothing when a Latin-1
+// text holds a character Latin-1 cannot carry (the caller turns the whole file into UTF-8).
+std::optional<size_t> EncodeTextTo(std::u16string_view text, Encoding encoding, LineEnd lineEnd, char *out);
 
 // Text with '\n' line ends in the given line-end form (and back).
 std::u16string WithLineEnds(std::u16string_view text, LineEnd lineEnd);

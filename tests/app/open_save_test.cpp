@@ -261,7 +261,7 @@ class OpenSavePiecesTest : public EditorFixture, public testing::WithParamInterf
   protected:
     void TearDown() override
     {
-        Document::SetSavePieceChars(32 * 1024);
+        Document::SetSavePieceChars(Document::kSavePieceChars);
         EditorFixture::TearDown();
     }
 };

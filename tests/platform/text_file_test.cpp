@@ -81,13 +81,25 @@ TEST(TextFileTest, EveryCharacterCrossesWhereverItFallsInAStretchOfAscii)
                 return ascii.substr(0, at) + middle + ascii.substr(at);
             };
             const bool lineEnd = c.character == u"\n";
+            // A save encodes into a buffer of its own: the same bytes, or none for a Latin-1
+            // text that cannot carry the character.
+            auto into = [&](kiv::Encoding encoding, kiv::LineEnd ends) {
+                std::string buffer(kiv::EncodedSizeLimit(text.size()), '\0');
+                const std::optional<size_t> n = kiv::EncodeTextTo(text, encoding, ends, buffer.data());
+                return n ? buffer.substr(0, *n) : std::string("(none)");
+            };
             EXPECT_EQ(kiv::EncodeText(text, kiv::Encoding::Utf8, kiv::LineEnd::Lf),
                       expect(lineEnd ? c.lf : c.utf8));
+            EXPECT_EQ(into(kiv::Encoding::Utf8, kiv::LineEnd::Lf), expect(lineEnd ? c.lf : c.utf8));
             EXPECT_EQ(kiv::EncodeText(text, kiv::Encoding::Utf8, kiv::LineEnd::CrLf),
                       expect(lineEnd ? c.crlf : c.utf8));
+            EXPECT_EQ(into(kiv::Encoding::Utf8, kiv::LineEnd::CrLf), expect(lineEnd ? c.crlf : c.utf8));
             if (!c.latin1.empty()) {
                 EXPECT_EQ(kiv::EncodeText(text, kiv::Encoding::Latin1, kiv::LineEnd::CrLf),
                           expect(lineEnd ? c.crlf : c.latin1));
+                EXPECT_EQ(into(kiv::Encoding::Latin1, kiv::LineEnd::CrLf), expect(lineEnd ? c.crlf : c.latin1));
+            } else {
+                EXPECT_EQ(into(kiv::Encoding::Latin1, kiv::LineEnd::Lf), "(none)");
             }
             EXPECT_EQ(kiv::DecodeText(expect(lineEnd ? c.crlf : c.utf8)).text, text);
             if (!c.latin1.empty() && !lineEnd) {
