@@ -3,6 +3,7 @@
 #include "remote/PipeClient.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -158,8 +159,22 @@ bool FakeEditor::WaitForLog(const std::vector<std::string> &lines)
 
 void FakeEditor::Signal(int signal)
 {
-    if (pid_ > 0)
-        kill(pid_, signal);
+    if (pid_ <= 0)
+        return;
+    kill(pid_, signal);
+    if (signal != SIGSTOP)
+        return;
+    // kill() returns before the process has stopped: until it has, it may still take a client.
+    const std::string stat = "/proc/" + std::to_string(pid_) + "/stat";
+    for (int i = 0; i < 500; ++i) {
+        std::ifstream in(stat);
+        std::string line;
+        std::getline(in, line);
+        const size_t close = line.rfind(')');
+        if (close != std::string::npos && close + 2 < line.size() && (line[close + 2] == 'T' || line[close + 2] == 't'))
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 }
 
 void FakeEditor::Kill()
