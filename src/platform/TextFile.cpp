@@ -5,9 +5,6 @@
 #include "platform/Utf8.h"
 
 #include <algorithm>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +14,9 @@
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kiv
 {
@@ -130,12 +130,7 @@ size_t PlainRun(std::u16string_view text, size_t i)
     return i - start;
 }
 
-} // namespace
-
-namespace
-{
-
-// Writes the text's bytes at `o` (room for EncodedSizeLimit characters); answers where they end,
+// Writes the text's bytes at `o` (room for EncodedSizeLimit bytes); answers where they end,
 // or nullptr when a Latin-1 text meets a character Latin-1 cannot carry.
 char *WriteEncoded(std::u16string_view text, bool utf8, bool crlf, char *o)
 {
@@ -149,8 +144,8 @@ char *WriteEncoded(std::u16string_view text, bool utf8, bool crlf, char *o)
         const __m128i zero = _mm_setzero_si128();
         while (i + 8 <= text.size()) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text.data() + i));
-            const __m128i plain =
-                _mm_andnot_si128(_mm_cmpeq_epi16(v, lineEnd), _mm_cmpeq_epi16(_mm_and_si128(v, notAscii), zero));
+            const __m128i plain = _mm_andnot_si128(_mm_cmpeq_epi16(v, lineEnd),
+                                                   _mm_cmpeq_epi16(_mm_and_si128(v, notAscii), zero));
             _mm_storel_epi64(reinterpret_cast<__m128i *>(o), _mm_packus_epi16(v, v));
             const unsigned stops = ~static_cast<unsigned>(_mm_movemask_epi8(plain)) & 0xFFFFu;
             if (stops == 0) {

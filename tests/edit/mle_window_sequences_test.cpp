@@ -230,6 +230,12 @@ TEST_P(MleWindowSequences, StateAfterEachStep)
 
 // Each step with the state after it. Undo of a step made through ReplaceText, Replace All or Rewrap
 // puts the cursor where the change was, where the user was working.
+// The Rewrap sequence's text before and after its paragraph is rewrapped at twenty columns.
+const std::u16string kParagraph =
+    u"short\n\nThis paragraph has a line that is far longer than twenty columns\nand a second line.\n\nend";
+const std::u16string kRewrapped = u"short\n\nThis paragraph has a\nline that is far\nlonger than "
+                                  u"twenty\ncolumns and a second\nline.\n\nend";
+
 const Sequence kSequences[] = {
     {"TypingAndUndo",
      {{Load("first line\nsecond"), {u"first line\nsecond", 0, 0, 0, false, false}},
@@ -330,47 +336,16 @@ const Sequence kSequences[] = {
       {{Op::ReplaceAll, "t\nt", 0, -1, "X"},
        {u"Cat c\u00E4t!\nthe c\u00E4t! sat\nCAT", 25, 25, 25, true, true}}}},
     {"RewrapAndParagraphs",
-     {{Load("short\n\nThis paragraph has a line that is far longer than twenty columns\nand a second "
-            "line.\n\nend"),
-       {u"short\n\nThis paragraph has a line that is far longer than twenty columns\nand a second "
-        u"line.\n\nend",
-        0, 0, 0, false, false}},
-      {At(20),
-       {u"short\n\nThis paragraph has a line that is far longer than twenty columns\nand a second "
-        u"line.\n\nend",
-        20, 20, 20, false, false}},
-      {{Op::Rewrap},
-       {u"short\n\nThis paragraph has a\nline that is far\nlonger than twenty\ncolumns and a "
-        u"second\nline.\n\nend",
-        90, 7, 90, true, true}},
-      {{Op::Undo},
-       {u"short\n\nThis paragraph has a line that is far longer than twenty columns\nand a second "
-        u"line.\n\nend",
-        85, 85, 85, false, false}},
-      {At(1),
-       {u"short\n\nThis paragraph has a line that is far longer than twenty columns\nand a second "
-        u"line.\n\nend",
-        1, 1, 1, false, false}},
-      {{Op::Paragraph},
-       {u"short\n\nThis paragraph has a line that is far longer than twenty columns\nand a second "
-        u"line.\n\nend",
-        5, 0, 5, false, false}},
-      {At(6),
-       {u"short\n\nThis paragraph has a line that is far longer than twenty columns\nand a second "
-        u"line.\n\nend",
-        6, 6, 6, false, false}},
-      {{Op::Rewrap},
-       {u"short\n\nThis paragraph has a\nline that is far\nlonger than twenty\ncolumns and a "
-        u"second\nline.\n\nend",
-        90, 7, 90, true, true}},
-      {At(99),
-       {u"short\n\nThis paragraph has a\nline that is far\nlonger than twenty\ncolumns and a "
-        u"second\nline.\n\nend",
-        95, 95, 95, true, true}},
-      {{Op::Paragraph},
-       {u"short\n\nThis paragraph has a\nline that is far\nlonger than twenty\ncolumns and a "
-        u"second\nline.\n\nend",
-        95, 92, 95, true, true}}}},
+     {{Load(QString::fromStdU16String(kParagraph)), {kParagraph, 0, 0, 0, false, false}},
+      {At(20), {kParagraph, 20, 20, 20, false, false}},
+      {{Op::Rewrap}, {kRewrapped, 90, 7, 90, true, true}},
+      {{Op::Undo}, {kParagraph, 85, 85, 85, false, false}},
+      {At(1), {kParagraph, 1, 1, 1, false, false}},
+      {{Op::Paragraph}, {kParagraph, 5, 0, 5, false, false}},
+      {At(6), {kParagraph, 6, 6, 6, false, false}},
+      {{Op::Rewrap}, {kRewrapped, 90, 7, 90, true, true}},
+      {At(99), {kRewrapped, 95, 95, 95, true, true}},
+      {{Op::Paragraph}, {kRewrapped, 95, 92, 95, true, true}}}},
     {"DeleteCurrentLine",
      {{Load("a\nbb\n\nlast"), {u"a\nbb\n\nlast", 0, 0, 0, false, false}},
       {At(3), {u"a\nbb\n\nlast", 3, 3, 3, false, false}},
