@@ -1,7 +1,7 @@
 #include "document/Document.h"
 
-#include "document/UnsavedMark.h"
 #include "document/RecoveryKeeper.h"
+#include "document/UnsavedMark.h"
 #include "edit/MleWindow.h"
 #include "platform/AtomicFile.h"
 #include "platform/QtFileName.h"

@@ -37,8 +37,7 @@ class Finder
     }
 
   private:
-    template <bool caseSensitive>
-    size_t Scan(std::u16string_view text, size_t from, size_t end) const
+    template <bool caseSensitive> size_t Scan(std::u16string_view text, size_t from, size_t end) const
     {
         const size_t m = needle_.size();
         const char16_t last = needle_[m - 1];

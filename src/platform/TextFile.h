@@ -41,7 +41,10 @@ size_t DecodeBytesTo(std::string_view bytes, bool latin1, char16_t *out);
 std::string EncodeText(std::u16string_view text, Encoding encoding, LineEnd lineEnd, Encoding *used = nullptr,
                        bool byteOrderMark = false);
 // The most bytes EncodeTextTo writes for a text of this many UTF-16 units.
-constexpr size_t EncodedSizeLimit(size_t units) { return 3 * units; }
+constexpr size_t EncodedSizeLimit(size_t units)
+{
+    return 3 * units;
+}
 // The same bytes, without a byte-order mark, into `out` (room for EncodedSizeLimit bytes): a save
 // encodes its pieces into one buffer. Answers how many bytes it wrote, or nothing when a Latin-1
 // text holds a character Latin-1 cannot carry (the caller turns the whole file into UTF-8).

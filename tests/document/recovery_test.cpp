@@ -170,7 +170,8 @@ TEST_F(RecoveryTest, AnEditTooBigForTheJournalIsKeptByAFullCopy)
         const kiv::ParsedRecord parsed = kiv::RecoveryRecord::Parse(
             std::string_view(record.constData(), static_cast<size_t>(record.size())));
         std::u16string text = QString::fromLatin1(bytes).toStdU16String();
-        if (parsed.status != kiv::ParsedRecord::Status::Complete || !kiv::RecoveryRecord::Replay(parsed, text))
+        if (parsed.status != kiv::ParsedRecord::Status::Complete ||
+            !kiv::RecoveryRecord::Replay(parsed, text))
             return std::u16string(u"(cannot be read)");
         return text;
     };

@@ -62,7 +62,8 @@ TEST(TextSearchTest, FindAllBetweenACursorAndAnEnd)
     };
     for (const auto &c : cases)
         EXPECT_EQ(kiv::FindAll(c.text, c.needle, c.from, c.end, c.caseSensitive), c.found)
-            << std::string(c.needle.begin(), c.needle.end()) << " in " << std::string(c.text.begin(), c.text.end());
+            << std::string(c.needle.begin(), c.needle.end()) << " in "
+            << std::string(c.text.begin(), c.text.end());
 }
 
 TEST(TextSearchTest, FoldCaseKeepsCharactersWithoutAPair)

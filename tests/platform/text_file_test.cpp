@@ -97,7 +97,8 @@ TEST(TextFileTest, EveryCharacterCrossesWhereverItFallsInAStretchOfAscii)
             if (!c.latin1.empty()) {
                 EXPECT_EQ(kiv::EncodeText(text, kiv::Encoding::Latin1, kiv::LineEnd::CrLf),
                           expect(lineEnd ? c.crlf : c.latin1));
-                EXPECT_EQ(into(kiv::Encoding::Latin1, kiv::LineEnd::CrLf), expect(lineEnd ? c.crlf : c.latin1));
+                EXPECT_EQ(into(kiv::Encoding::Latin1, kiv::LineEnd::CrLf),
+                          expect(lineEnd ? c.crlf : c.latin1));
             } else {
                 EXPECT_EQ(into(kiv::Encoding::Latin1, kiv::LineEnd::Lf), "(none)");
             }

@@ -171,7 +171,8 @@ void FakeEditor::Signal(int signal)
         std::string line;
         std::getline(in, line);
         const size_t close = line.rfind(')');
-        if (close != std::string::npos && close + 2 < line.size() && (line[close + 2] == 'T' || line[close + 2] == 't'))
+        if (close != std::string::npos && close + 2 < line.size() &&
+            (line[close + 2] == 'T' || line[close + 2] == 't'))
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
