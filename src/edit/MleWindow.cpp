@@ -1,6 +1,7 @@
 #include "edit/MleWindow.h"
 
 #include "edit/MleWindowAccessible.h"
+#include "platform/HugeBlock.h"
 
 #include "chrome/StatusBar.h"
 #include "edit/MailHighlighter.h"
@@ -248,12 +249,14 @@ QString MleWindow::Export(int &p, int maxChars, Format format) const
     p = static_cast<int>(end);
     if (format == Format::Lf) {
         QString out(static_cast<qsizetype>(end - from), Qt::Uninitialized);
+        kiv::AdviseHugePages(out.data(), static_cast<size_t>(out.size()) * sizeof(QChar));
         b.CopyTo(from, end, reinterpret_cast<char16_t *>(out.data()));
         return out;
     }
     size_t line = b.LineOfPosition(from);
     const size_t lineEnds = b.LineOfPosition(end) - line;
     QString out(static_cast<qsizetype>(end - from + lineEnds), Qt::Uninitialized);
+    kiv::AdviseHugePages(out.data(), static_cast<size_t>(out.size()) * sizeof(QChar));
     auto *to = reinterpret_cast<char16_t *>(out.data());
     for (size_t at = from; at < end; ++line) {
         const size_t stop = std::min(b.LineEnd(line), end);

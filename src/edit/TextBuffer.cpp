@@ -42,12 +42,12 @@ void TextBuffer::CopyTo(size_t first, size_t last, char16_t *out) const
     first = std::min(first, last);
     if (first < gapStart_) {
         const size_t end = std::min(last, gapStart_);
-        std::memcpy(out, buffer_.get() + first, (end - first) * sizeof(char16_t));
+        std::memcpy(out, Data() + first, (end - first) * sizeof(char16_t));
         out += end - first;
         first = end;
     }
     if (first < last)
-        std::memcpy(out, buffer_.get() + first + GapLength(), (last - first) * sizeof(char16_t));
+        std::memcpy(out, Data() + first + GapLength(), (last - first) * sizeof(char16_t));
 }
 
 std::u16string TextBuffer::Text(size_t first, size_t last) const
@@ -64,8 +64,8 @@ std::u16string_view TextBuffer::Run(size_t first, size_t last) const
     last = std::min(last, Length());
     first = std::min(first, last);
     if (first < gapStart_)
-        return {buffer_.get() + first, std::min(last, gapStart_) - first};
-    return {buffer_.get() + first + GapLength(), last - first};
+        return {Data() + first, std::min(last, gapStart_) - first};
+    return {Data() + first + GapLength(), last - first};
 }
 
 std::u16string_view TextBuffer::Contiguous(size_t first, size_t last)
@@ -74,7 +74,7 @@ std::u16string_view TextBuffer::Contiguous(size_t first, size_t last)
     first = std::min(first, last);
     if (first < gapStart_ && last > gapStart_)
         MoveGap(last);
-    const char16_t *at = buffer_.get() + (first < gapStart_ ? first : first + GapLength());
+    const char16_t *at = Data() + (first < gapStart_ ? first : first + GapLength());
     return {at, last - first};
 }
 
@@ -82,7 +82,7 @@ void TextBuffer::MoveGap(size_t position)
 {
     if (position == gapStart_)
         return;
-    char16_t *data = buffer_.get();
+    char16_t *data = Data();
     if (position < gapStart_) {
         const size_t count = gapStart_ - position;
         std::memmove(data + gapEnd_ - count, data + position, count * sizeof(char16_t));
@@ -118,12 +118,9 @@ void TextBuffer::Resize(size_t capacity)
     if (capacity <= capacity_)
         return;
     const size_t tail = capacity_ - gapEnd_;
-    auto *block = static_cast<char16_t *>(
-        std::realloc(buffer_.get(), std::max<size_t>(capacity, 1) * sizeof(char16_t)));
-    if (!block)
-        throw std::bad_alloc(); // the old block and the text in it are still there
-    static_cast<void>(buffer_.release());
-    buffer_.reset(block);
+    block_.Grow(capacity * sizeof(char16_t)); // on failure the old block and its text are still there
+    capacity = block_.Size() / sizeof(char16_t);
+    char16_t *block = Data();
     if (tail > 0)
         std::memmove(block + capacity - tail, block + gapEnd_, tail * sizeof(char16_t));
     gapEnd_ = capacity - tail;
@@ -190,7 +187,7 @@ void TextBuffer::Replace(size_t position, size_t removed, std::u16string_view te
     }
     EnsureGap(text.size());
     if (!text.empty())
-        std::memcpy(buffer_.get() + gapStart_, text.data(), text.size() * sizeof(char16_t));
+        std::memcpy(Data() + gapStart_, text.data(), text.size() * sizeof(char16_t));
     gapStart_ += text.size();
 
     const TextChange change{position, removed, text.size()};
@@ -202,13 +199,12 @@ void TextBuffer::SetText(std::u16string_view text)
 {
     const size_t removed = Length();
     // The new block first: the text may be a view of the old one, which stays if this fails.
-    auto *block = static_cast<char16_t *>(std::malloc((text.size() + 4096) * sizeof(char16_t)));
-    if (!block)
-        throw std::bad_alloc();
+    HugeBlock block;
+    block.Grow((text.size() + 4096) * sizeof(char16_t));
     if (!text.empty())
-        std::memcpy(block, text.data(), text.size() * sizeof(char16_t));
-    buffer_.reset(block);
-    capacity_ = text.size() + 4096;
+        std::memcpy(block.Data(), text.data(), text.size() * sizeof(char16_t));
+    block_ = std::move(block);
+    capacity_ = block_.Size() / sizeof(char16_t);
     gapStart_ = text.size();
     gapEnd_ = capacity_;
     starts_.assign(1, 0);
@@ -267,10 +263,10 @@ void TextBuffer::ReplaceEach(const std::vector<size_t> &positions, size_t remove
     // The text in place, the gap at the end: a growing text is moved from the back, so that
     // nothing is written before it is read; a shrinking one from the front.
     MoveGap(length);
-    char16_t *data = buffer_.get();
+    char16_t *data = Data();
     if (newLength > length) {
         EnsureGap(newLength - length);
-        data = buffer_.get();
+        data = Data();
         size_t end = length;    // of the old text still to move
         size_t out = newLength; // where it goes
         for (size_t i = n; i-- > 0;) {

@@ -4,11 +4,10 @@
 // pending shift (a step) so that edits in one place do not rewrite the starts of every later line.
 // Each change is announced, after it is made, to everything that listens.
 #include "edit/TextChange.h"
+#include "platform/HugeBlock.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,7 +32,7 @@ class TextBuffer
     // Where the line's characters end: the position of its '\n', or the end of the text.
     size_t LineEnd(size_t line) const;
 
-    char16_t At(size_t p) const { return p < gapStart_ ? buffer_[p] : buffer_[p + GapLength()]; }
+    char16_t At(size_t p) const { return p < gapStart_ ? Data()[p] : Data()[p + GapLength()]; }
     // first..last, last excluded; both clamped to the text.
     std::u16string Text(size_t first, size_t last) const;
     std::u16string Text() const { return Text(0, Length()); }
@@ -77,12 +76,11 @@ class TextBuffer
     void MoveStep(size_t line);
     void ShiftStarts(size_t afterLine, std::ptrdiff_t delta);
 
+    char16_t *Data() const { return static_cast<char16_t *>(block_.Data()); }
+
     // Not a vector: growing it must not write zeros over memory about to be filled, nor hold the
-    // old and the new text at once; realloc grows a big block where it lies or by moving its pages.
-    struct Free {
-        void operator()(char16_t *p) const { std::free(p); }
-    };
-    std::unique_ptr<char16_t[], Free> buffer_;
+    // old and the new text at once.
+    HugeBlock block_;
     size_t capacity_ = 0;
     size_t gapStart_ = 0;
     size_t gapEnd_ = 0;
