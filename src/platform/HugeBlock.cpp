@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <sys/mman.h>
+#include <unistd.h>
 #include <utility>
 
 namespace kiv
@@ -102,6 +103,15 @@ void AdviseHugePages(void *data, size_t bytes)
     const auto end = (reinterpret_cast<uintptr_t>(data) + bytes) / kHugePage * kHugePage;
     if (data && bytes >= HugeBlock::kMappedFrom && end > begin)
         madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+void ReleasePages(void *data, size_t bytes)
+{
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = RoundUp(reinterpret_cast<uintptr_t>(data), page);
+    const auto end = (reinterpret_cast<uintptr_t>(data) + bytes) / page * page;
+    if (data && end > begin)
+        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_DONTNEED);
 }
 
 } // namespace kiv

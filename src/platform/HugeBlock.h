@@ -40,4 +40,8 @@ class HugeBlock
 // be written once and never grown. A hint: nothing happens for small blocks or when refused.
 void AdviseHugePages(void *data, size_t bytes);
 
+// Gives the memory of the whole pages inside [data, data + bytes) back to the system: bytes that
+// were read and will not be read again. They read as zeros afterwards.
+void ReleasePages(void *data, size_t bytes);
+
 } // namespace kiv

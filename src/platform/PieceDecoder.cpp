@@ -1,6 +1,7 @@
 #include "platform/PieceDecoder.h"
 
 #include "platform/ByteScan.h"
+#include "platform/HugeBlock.h"
 #include "platform/Utf8.h"
 
 #include <algorithm>
@@ -54,8 +55,14 @@ std::u16string PieceDecoder::Next(size_t size)
     piece.resize(DecodeBytesTo(std::string_view(bytes_).substr(at_, end - at_),
                                info_.encoding == Encoding::Latin1, piece.data()));
     at_ = end;
-    if (AtEnd())
+    if (AtEnd()) {
         std::string().swap(bytes_); // the document holds the text now
+    } else if (at_ - released_ >= kReleaseStep) {
+        // The file's bytes and its whole text never take room at once: a 50 MB file would
+        // otherwise hold 150 MB at the end of its load.
+        ReleasePages(bytes_.data() + released_, at_ - released_);
+        released_ = at_ / kReleaseStep * kReleaseStep;
+    }
     return piece;
 }
 

@@ -28,7 +28,9 @@ class PieceDecoder
 
   private:
     std::string bytes_;
-    size_t at_ = 0; // after the byte-order mark, if any
+    size_t at_ = 0;       // after the byte-order mark, if any
+    size_t released_ = 0; // the bytes before it are given back; they read as zeros
+    static constexpr size_t kReleaseStep = size_t{1} << 20;
     DecodedText info_;
 };
 

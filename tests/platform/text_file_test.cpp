@@ -125,6 +125,13 @@ TEST(TextFileTest, PiecesAddUpToTheWholeText)
         {"UTF-8 with a mark", "\xEF\xBB\xBFgr\xC3\xBC\xC3\x9F\n\xE2\x90\x8D\n\xF0\x9F\x98\x80 x\n"},
         {"a late invalid byte", std::string(300, 'a') + "\n\xC3\xA9\n" + std::string(300, 'b') + "\xFF\n"},
         {"one long line", std::string(1000, 'x')},
+        // Bytes already decoded are given back to the system as the pieces go.
+        {"megabytes", [] {
+             std::string lines;
+             for (int i = 0; lines.size() < (size_t{3} << 20) + 77; ++i)
+                 lines += "line " + std::to_string(i) + (i % 7 ? " gr\xC3\xBC\xC3\x9F\r\n" : " plain\r\n");
+             return lines;
+         }()},
     };
     for (const auto &c : cases) {
         const auto whole = kiv::DecodeText(c.bytes);
