@@ -10,6 +10,7 @@
 #include "Outside.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <csignal>
