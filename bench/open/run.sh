@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the open benchmark on a Release build under a private X server.
+# Runs the open benchmark on a Release build under a private X server. It installs nothing: a
+# peer editor that is missing is skipped, with the line that would install it.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 cmake -S . -B build-rel -DCMAKE_BUILD_TYPE=Release >/dev/null
