@@ -11,6 +11,9 @@ namespace
 {
 // Longer lines keep their soft breaks and are laid out a visual line at a time.
 constexpr int kLongLine = 8 * 1024;
+// Unwrapped, lines up to this length are one layout; longer ones go the long way, in rows of at
+// most kWidestRow pixels.
+constexpr int kLongUnwrapped = 32 * 1024;
 // How much of a long line one pass of the wrapper lays out; after an edit the breaks mostly fall
 // as before within a row or two, so a re-wrap starts with less.
 constexpr int kWrapPiece = 4 * 1024;
@@ -60,6 +63,8 @@ void TextLayoutCache::SetFont(const QFont &font)
 {
     font_ = font;
     lineHeight_ = std::ceil(QFontMetricsF(font_).height());
+    rowChars_ =
+        static_cast<int>(kWidestRow / std::max<qreal>(1, QFontMetricsF(font_).averageCharWidth()) * 5 / 4);
     Forget();
 }
 
@@ -175,8 +180,8 @@ TextLayoutCache::Entry &TextLayoutCache::EntryFor(int line)
         slot = std::make_unique<Entry>();
         const size_t start = buffer_.LineStart(static_cast<size_t>(line));
         slot->length = static_cast<int>(buffer_.LineEnd(static_cast<size_t>(line)) - start);
-        slot->whole =
-            slot->length <= kLongLine || width_ <= 0 || HoldsRightToLeft(DisplayText(line, 0, slot->length));
+        slot->whole = slot->length <= (width_ > 0 ? kLongLine : kLongUnwrapped) ||
+                      HoldsRightToLeft(DisplayText(line, 0, slot->length));
         if (slot->whole)
             slot->layout = MakeLayout(*slot, line, 0, slot->length, width_ > 0);
         slot->used = ++use_;
@@ -204,6 +209,9 @@ void TextLayoutCache::WrapPiece(Entry &entry, int line, int size)
     if (entry.wrappedTo >= entry.length)
         return;
     const int from = entry.wrappedTo;
+    // Unwrapped rows are long: a piece that holds one at once saves laying out ever bigger ones.
+    if (width_ <= 0)
+        size = std::max(size, rowChars_);
     for (;;) {
         const int to = std::min(entry.length, from + size);
         const bool reachesEnd = to == entry.length;
@@ -214,7 +222,7 @@ void TextLayoutCache::WrapPiece(Entry &entry, int line, int size)
         layout.setTextOption(option);
         layout.beginLayout();
         for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine())
-            l.setLineWidth(width_);
+            l.setLineWidth(width_ > 0 ? width_ : kWidestRow);
         layout.endLayout();
         const int count = layout.lineCount();
         if (!reachesEnd && count < 2) {

@@ -5,6 +5,8 @@
 // lines it is asked for one by one; an edit re-wraps it from one visual line above the change until
 // a break lands where an old one did. A line holding right-to-left text is laid out whole, as the
 // bidirectional algorithm works on the whole paragraph. A width or font change forgets everything.
+// Unwrapped, a line is one row unless it is too long for one layout to place its characters: then
+// it goes on in the next row, kWidestRow pixels on.
 #include "edit/StandInTable.h"
 #include "edit/TextBuffer.h"
 
@@ -27,6 +29,10 @@ class TextLayoutCache
         int offset = 0;
         int length = 0; // characters of the hard line it shows
     };
+
+    // A layout places characters in 1/64 pixel within 32 bits and loses them beyond a few million
+    // pixels, and lays out a row whole on every edit: an unwrapped row is never wider than this.
+    static constexpr qreal kWidestRow = 1 << 18;
 
     explicit TextLayoutCache(kiv::TextBuffer &buffer);
     ~TextLayoutCache();
@@ -79,6 +85,7 @@ class TextLayoutCache
     qreal tabStop_ = 32;
     qreal width_ = 0;
     qreal lineHeight_ = 16;
+    int rowChars_ = 1; // about what an unwrapped row of kWidestRow pixels holds, and some more
     int preeditPosition_ = -1;
     QString preedit_;
     std::map<int, std::unique_ptr<Entry>> entries_;

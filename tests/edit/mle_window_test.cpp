@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPaintEvent>
+#include <QFontMetricsF>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyleHints>
@@ -150,6 +151,34 @@ TEST_F(MleWindowTest, ALineWiderThanTheWindowScrollsSideways)
     view.SetWrap(true);
     view.repaint();
     EXPECT_EQ(across->maximum(), 0);
+}
+
+// Unwrapped, a line of millions of pixels goes on in rows of its own: keys and clicks still land
+// where its characters are drawn, at its start, its middle and its end.
+TEST_F(MleWindowTest, AnUnwrappedLineOfMillionsOfPixelsIsPlacedRight)
+{
+    view.SetWrap(false);
+    // Twelve million pixels.
+    const qreal perWord = QFontMetricsF(view.font()).horizontalAdvance(QStringLiteral("word "));
+    ASSERT_GT(perWord, 0);
+    const QString huge = QString("word ").repeated(static_cast<int>(12e6 / perWord)) + "END";
+    view.LoadText("short\n" + huge);
+    view.repaint();
+    QTest::keyClick(view.viewport(), Qt::Key_End, Qt::ControlModifier);
+    const int end = view.GetNumChars();
+    ASSERT_EQ(view.GetCursorPosition(), end);
+    view.repaint();
+    for (const int p : {end - 2, end - 100000, 6 + 1000}) {
+        SCOPED_TRACE(p);
+        view.SetCursorPosition(p);
+        view.repaint();
+        const QPoint at = view.PointOf(p);
+        ASSERT_TRUE(view.viewport()->rect().contains(at)) << at.x() << ", " << at.y();
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at + QPoint(1, 3));
+        EXPECT_EQ(view.GetCursorPosition(), p);
+    }
+    QTest::keyClick(view.viewport(), Qt::Key_X);
+    EXPECT_EQ(view.AllText(), "short\n" + huge.left(1000) + "x" + huge.mid(1000));
 }
 
 // Wrapped, the scroll bar lets a drag reach any part of a paragraph of many screens, and its

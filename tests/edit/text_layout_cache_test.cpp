@@ -144,6 +144,36 @@ TEST_F(TextLayoutCacheTest, WidthChangeAndNoWrap)
     EXPECT_EQ(kept.VisualAt(0, 0).length, static_cast<int>(buffer.Length()));
 }
 
+// Unwrapped, a line too long for one layout to place goes on in rows of its own, each of them
+// placed right; an edit in it re-wraps as a wrapped line does.
+TEST_F(TextLayoutCacheTest, AnUnwrappedLineTooLongForOneRowGoesOnInTheNext)
+{
+    const std::u16string line = Prose(60000, 5);
+    buffer.SetText(u"short\n" + line);
+    kept.SetWidth(0);
+    fresh.SetWidth(0);
+    EXPECT_EQ(kept.VisualCount(0), 1);
+    ASSERT_TRUE(kept.IsLong(1));
+    const int rows = kept.VisualCount(1);
+    ASSERT_GT(rows, 1);
+    QString shown;
+    for (int k = 0; k < rows; ++k) {
+        const TextLayoutCache::Visual v = kept.VisualAt(1, k);
+        // A row may end in the space or the tab it broke at, past the width.
+        EXPECT_LE(v.line.naturalTextWidth(), TextLayoutCache::kWidestRow + 80 + font.pixelSize()) << "row " << k;
+        // The row's last character stands where its text's width says, not where a layout cut it off.
+        EXPECT_NEAR(v.line.cursorToX(v.line.textStart() + v.line.textLength()), v.line.naturalTextWidth(), 1);
+        shown += v.layout->text().mid(v.line.textStart(), v.line.textLength());
+    }
+    EXPECT_EQ(shown, QString::fromStdU16String(line));
+    for (const size_t at : {line.size() / 2, size_t{10}, line.size() - 3}) {
+        buffer.Insert(buffer.LineStart(1) + at, u"inserted words ");
+        kept.VisualOf(1, static_cast<int>(at));
+        fresh.Forget();
+        ASSERT_EQ(Starts(kept, 1), Starts(fresh, 1)) << "after an insert at " << at;
+    }
+}
+
 // Marks every "fox", as a misspelling mark would be given, or the whole line when it starts with
 // '>', as a quote colour is.
 class FoxMarks : public LineFormatProvider
