@@ -50,6 +50,8 @@ sleep 0.5
 box=$(wait_for_window '^Search$' 30) || fail "no message box"
 check_frame "$box" "the message box"
 xdotool key Return
+# Keys sent while the box is still closing can be lost.
+wait_until_gone '^Search$' || fail "Return left the Search box open"
 
 # Print to LPT3, which takes nothing.
 win=$(wait_for_window '^Kivet Editor v0\.99C - hang\.txt$' 30) || fail "the editor window went away"
