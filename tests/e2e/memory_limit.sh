@@ -28,6 +28,7 @@ box=$(wait_for_window '^Error$' 60) || { cat "$WORK/out"; exit 1; }
 # The box names the file and says why.
 xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
 xdotool key Return
+wait_until_gone '^Error$' || { echo "Return left the Error box open"; exit 1; }
 win=$(wait_for_window '^Kivet Editor v0\.99C - small\.txt$' 30) || { cat "$WORK/out"; exit 1; }
 kill -0 "$kiv" || { echo "the editor ended"; cat "$WORK/out"; exit 1; }
 exit_with_f3 "$win" "$kiv"
