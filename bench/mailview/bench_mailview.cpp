@@ -62,6 +62,7 @@ using bench::Time;
 struct Variant {
     const char *name;
     bool on;
+    const char *file;
     Series shown, loaded, key, checked;
 };
 
@@ -80,15 +81,23 @@ class Bench
         QFile f(dir_.filePath("mail.txt"));
         f.open(QIODevice::WriteOnly);
         f.write(MailText(qsizetype(mb) << 20));
+        // One paragraph of 2 MB: a mark that changes there must not lay out all of it again.
+        QFile p(dir_.filePath("paragraph.txt"));
+        p.open(QIODevice::WriteOnly);
+        p.write(MailText(2 << 20).replace('\n', ' ').replace(">", ""));
     }
     ~Bench() { delete editor_; }
 
     void Run()
     {
-        Variant variants[] = {{"view on", true, {}, {}, {}, {}}, {"view off", false, {}, {}, {}, {}}};
+        Variant variants[] = {{"view on", true, "mail.txt", {}, {}, {}, {}},
+                              {"view off", false, "mail.txt", {}, {}, {}, {}},
+                              {"view on, one 2 MB paragraph", true, "paragraph.txt", {}, {}, {}, {}},
+                              {"view off, one 2 MB paragraph", false, "paragraph.txt", {}, {}, {}, {}}};
+        constexpr int count = sizeof variants / sizeof *variants;
         for (int round = 0; round < rounds_; ++round)
-            for (int i = 0; i < 2; ++i)
-                Measure(variants[(round + i) % 2]);
+            for (int i = 0; i < count; ++i)
+                Measure(variants[(round + i) % count]);
         std::printf("%d rounds on a %d MB mail, the variants interleaved\n", rounds_, mb_);
         for (const Variant &v : variants) {
             std::printf("%s:\n", v.name);
@@ -104,7 +113,7 @@ class Bench
         MleWindow *mle = nullptr;
         QElapsedTimer t;
         t.start();
-        doc = editor_->OpenDocument(dir_.filePath("mail.txt"), false);
+        doc = editor_->OpenDocument(dir_.filePath(v.file), false);
         mle = doc->Mle();
         QApplication::processEvents();
         mle->viewport()->repaint();
@@ -117,7 +126,7 @@ class Bench
             v.shown.name = std::string(v.name) + ": first screen painted";
             v.loaded.name = std::string(v.name) + ": whole text in";
             v.key.name = std::string(v.name) + ": a key typed mid-file, painted";
-            v.checked.name = std::string(v.name) + ": repaint once typing paused";
+            v.checked.name = std::string(v.name) + ": busy while typing pauses, then a repaint";
         }
 
         // The middle of the text, as the user would scroll there.
@@ -132,8 +141,9 @@ class Bench
                 mle->viewport()->repaint();
             }));
         v.key.ms.push_back(Median(keys));
-        QTest::qWait(MailHighlighter::kSpellingDelayMs + 50);
-        v.checked.ms.push_back(Time([&] { mle->viewport()->repaint(); }));
+        // The marks come after the pause, and the view lays out again what they change.
+        v.checked.ms.push_back(bench::Busy(MailHighlighter::kSpellingDelayMs + 100) +
+                               Time([&] { mle->viewport()->repaint(); }));
 
         mle->SetModified(false);
         editor_->CloseAllDocuments();

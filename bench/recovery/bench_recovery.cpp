@@ -7,6 +7,7 @@
 //
 //   xvfb-run -a bench_recovery [--rounds N] [--mb M]
 #include "../BenchSupport.h"
+#include "../support/BenchSeries.h"
 #include "app/Editor.h"
 #include "document/Document.h"
 #include "document/EditFeed.h"
@@ -62,22 +63,6 @@ void TypeBurst(Document *doc, int keys, std::vector<double> &out)
     }
 }
 
-// Waits, timing the event loop's work in that while.
-double Settle(int ms)
-{
-    QElapsedTimer wall;
-    wall.start();
-    double busy = 0;
-    while (wall.elapsed() < ms) {
-        QElapsedTimer t;
-        t.start();
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        busy += Ms(t);
-        QTest::qSleep(1);
-    }
-    return busy;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -122,7 +107,7 @@ int main(int argc, char **argv)
             // The first pause is long enough for the big text's first full copy.
             const int pause = (round == 0 ? RecoveryKeeper::kPauseMilliseconds : 0) +
                               RecoveryKeeper::kSyncMilliseconds + 100;
-            (doc == on ? syncOn : syncOff).ms.push_back(Settle(pause));
+            (doc == on ? syncOn : syncOff).ms.push_back(bench::Busy(pause));
         }
     }
     for (const Series *s : {&keysOn, &keysOff, &firstOn, &firstOff, &syncOn, &syncOff})

@@ -1,7 +1,9 @@
 #pragma once
 // What the benchmarks share: a named series of timings, printed with its median, spread and every
 // run, and the time a piece of work takes.
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -46,6 +48,20 @@ inline double Time(const std::function<void()> &work)
     t.start();
     work();
     return static_cast<double>(t.nsecsElapsed()) / 1e6;
+}
+
+// Waits `ms` milliseconds with the event loop running, and gives the time it was busy meanwhile:
+// what a user waiting would feel of the timers and paints that came due.
+inline double Busy(int ms)
+{
+    QElapsedTimer wall;
+    wall.start();
+    double busy = 0;
+    while (wall.elapsed() < ms) {
+        busy += Time([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); });
+        QThread::msleep(1);
+    }
+    return busy;
 }
 
 } // namespace bench

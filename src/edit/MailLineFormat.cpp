@@ -20,6 +20,8 @@ constexpr std::array<std::u16string_view, 20> kHeaderNames = {
     u"Received",   u"MIME-Version", u"Content-Type", u"User-Agent",   u"Delivered-To"};
 
 constexpr std::u16string_view kSignatureLine = u"-- ";
+// Longer than any field name a mail program writes.
+constexpr std::size_t kLongestFieldName = 200;
 
 char16_t Upper(char16_t c)
 {
@@ -46,7 +48,8 @@ MailSpanKind QuoteKind(int level)
 
 bool MailLineFormat::IsHeaderField(std::u16string_view line)
 {
-    const std::size_t colon = line.find(u':');
+    // A field name is short; a long paragraph is not searched through for a colon.
+    const std::size_t colon = line.substr(0, kLongestFieldName + 1).find(u':');
     if (colon == std::u16string_view::npos || colon == 0)
         return false;
     const std::u16string_view name = line.substr(0, colon);

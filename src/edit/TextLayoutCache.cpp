@@ -100,7 +100,18 @@ void TextLayoutCache::FormatsChanged(int line)
         Forget();
         return;
     }
-    entries_.erase(line);
+    const auto found = entries_.find(line);
+    if (found == entries_.end())
+        return;
+    Entry &entry = *found->second;
+    if (entry.whole) {
+        entries_.erase(found);
+        return;
+    }
+    // Breaks are found without formats, so a long line keeps them and lays out only the visual
+    // lines it shows again: a mark in a long paragraph must not re-wrap all of it.
+    entry.pieces.clear();
+    entry.formatsKnown = false;
 }
 
 void TextLayoutCache::SetPreedit(int position, const QString &text)
@@ -143,15 +154,13 @@ std::unique_ptr<QTextLayout> TextLayoutCache::MakeLayout(Entry &entry, int line,
             entry.formats = provider_->FormatsForLine(line, DisplayText(line, 0, entry.length));
             entry.formatsKnown = true;
         }
+        // Only the formats of this piece are copied: a long paragraph has thousands.
         QList<QTextLayout::FormatRange> formats;
-        for (QTextLayout::FormatRange f : std::as_const(entry.formats)) {
+        for (const QTextLayout::FormatRange &f : std::as_const(entry.formats)) {
             const int from = std::max(f.start, first);
             const int to = std::min(f.start + f.length, last);
-            if (from >= to)
-                continue;
-            f.start = from - first;
-            f.length = to - from;
-            formats.append(f);
+            if (from < to)
+                formats.append({from - first, to - from, f.format});
         }
         layout->setFormats(formats);
     }

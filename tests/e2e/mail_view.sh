@@ -22,8 +22,10 @@ KIVDATA="$WORK/data" "$KIV" /C02 "$WORK/mail.txt" >"$WORK/out" 2>&1 &
 kiv=$!
 win=$(wait_for_window '^Kivet Editor v0\.99C - mail\.txt$' 60) || fail "no editor window"
 xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
-sleep 1.5
-"$GRAB" "$WORK/screen.ppm" || fail "no screen grab"
+
+# look: the screen as it is now, held against what it must show; says what is wrong, if anything.
+look() {
+"$GRAB" "$WORK/screen.ppm" || { echo "no screen grab"; return 1; }
 [ -n "${KIV_SHOTS:-}" ] && cp "$WORK/screen.ppm" "$KIV_SHOTS/mail_view.ppm"
 
 # The document is the area of pure blue; its text lines are the groups of rows holding other
@@ -31,7 +33,7 @@ sleep 1.5
 # blue; every colour drawn here has a full red or green channel, which gives each pixel's share of
 # its colour and so the colour itself. For each line: the colour most of its pixels come from, and
 # how many pixels come from a red (red well above both green and blue).
-python3 - "$WORK/screen.ppm" >"$WORK/lines" <<'PY' || fail "the screen could not be read"
+python3 - "$WORK/screen.ppm" >"$WORK/lines" <<'PY' || { echo "the screen could not be read"; return 1; }
 import sys
 data = open(sys.argv[1], 'rb').read()
 parts = data.split(maxsplit=4)
@@ -71,19 +73,27 @@ for g in groups:
     colour = max(counts, key=counts.get) if counts else (0, 0, 255)
     print('%d %d %02x%02x%02x %d' % (g[0], g[-1], colour[0], colour[1], colour[2], red))
 PY
-cat "$WORK/lines"
-[ "$(wc -l <"$WORK/lines")" -eq 4 ] || fail "expected 4 lines of text on the blue document"
+[ "$(wc -l <"$WORK/lines")" -eq 4 ] || { echo "expected 4 lines of text on the blue document"; return 1; }
 read -r _ _ body body_red < <(sed -n 1p "$WORK/lines")
 read -r _ _ quote1 quote1_red < <(sed -n 2p "$WORK/lines")
 read -r _ _ quote2 quote2_red < <(sed -n 3p "$WORK/lines")
 read -r _ _ _ wrong_red < <(sed -n 4p "$WORK/lines")
-[ "$body" = ffffff ] || fail "the body line is drawn in $body, not white"
-[ "$quote1" != "$body" ] || fail "the \"> \" line has the body's colour"
-[ "$quote2" != "$body" ] || fail "the \"> > \" line has the body's colour"
-[ "$quote1" != "$quote2" ] || fail "both quote levels are drawn in $quote1"
-[ "$body_red" -eq 0 ] || fail "red marks under the correct line"
-[ "$quote1_red" -eq 0 ] && [ "$quote2_red" -eq 0 ] || fail "red marks under a quoted line"
-[ "$wrong_red" -ge 10 ] || fail "no red marks under the misspelled line ($wrong_red red pixels)"
+[ "$body" = ffffff ] || { echo "the body line is drawn in $body, not white"; return 1; }
+[ "$quote1" != "$body" ] || { echo "the \"> \" line has the body's colour"; return 1; }
+[ "$quote2" != "$body" ] || { echo "the \"> > \" line has the body's colour"; return 1; }
+[ "$quote1" != "$quote2" ] || { echo "both quote levels are drawn in $quote1"; return 1; }
+[ "$body_red" -eq 0 ] || { echo "red marks under the correct line"; return 1; }
+[ "$quote1_red" -eq 0 ] && [ "$quote2_red" -eq 0 ] || { echo "red marks under a quoted line"; return 1; }
+[ "$wrong_red" -ge 10 ] || { echo "no red marks under the misspelled line ($wrong_red red pixels)"; return 1; }
+}
+
+# The marks come once the words are checked, later on a busy machine: looked at until they show.
+for _ in $(seq 40); do
+  sleep 0.5
+  problem=$(look) && break
+done
+[ -z "$problem" ] || { cat "$WORK/lines"; fail "$problem"; }
+cat "$WORK/lines"
 
 exit_with_f3 "$win" "$kiv"
 echo "ok"

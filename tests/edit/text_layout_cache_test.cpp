@@ -160,7 +160,8 @@ TEST_F(TextLayoutCacheTest, AnUnwrappedLineTooLongForOneRowGoesOnInTheNext)
     for (int k = 0; k < rows; ++k) {
         const TextLayoutCache::Visual v = kept.VisualAt(1, k);
         // A row may end in the space or the tab it broke at, past the width.
-        EXPECT_LE(v.line.naturalTextWidth(), TextLayoutCache::kWidestRow + 80 + font.pixelSize()) << "row " << k;
+        EXPECT_LE(v.line.naturalTextWidth(), TextLayoutCache::kWidestRow + 80 + font.pixelSize())
+            << "row " << k;
         // The row's last character stands where its text's width says, not where a layout cut it off.
         EXPECT_NEAR(v.line.cursorToX(v.line.textStart() + v.line.textLength()), v.line.naturalTextWidth(), 1);
         shown += v.layout->text().mid(v.line.textStart(), v.line.textLength());
@@ -246,6 +247,44 @@ TEST_F(TextLayoutCacheTest, KeptVisualLinesShowTheirMarks)
         buffer.Replace(at, static_cast<size_t>(e.removed), e.inserted);
         fresh.Forget();
         ASSERT_EQ(Shown(kept, 1), Shown(fresh, 1));
+        ASSERT_EQ(Marks(kept, 1), Marks(fresh, 1));
+    }
+}
+
+// Marks a word that can change, as a spelling check that finishes later changes its marks.
+class WordMarks : public LineFormatProvider
+{
+  public:
+    QList<QTextLayout::FormatRange> FormatsForLine(int, const QString &text) const override
+    {
+        QList<QTextLayout::FormatRange> formats;
+        for (qsizetype at = text.indexOf(word); !word.isEmpty() && at >= 0; at = text.indexOf(word, at + 1)) {
+            QTextLayout::FormatRange f;
+            f.start = static_cast<int>(at);
+            f.length = static_cast<int>(word.size());
+            f.format.setFontUnderline(true);
+            formats.append(f);
+        }
+        return formats;
+    }
+    QString word;
+};
+
+// New marks on a long line show on every visual line, kept or not, where a fresh layout has them.
+TEST_F(TextLayoutCacheTest, ChangedMarksOfALongLineShowEverywhere)
+{
+    WordMarks marks;
+    buffer.SetText(u"before\n" + Prose(1600, 6) + u"\nafter");
+    for (TextLayoutCache *cache : {&kept, &fresh})
+        cache->SetFormatProvider(&marks);
+    ASSERT_TRUE(kept.IsLong(1));
+    for (const char *word : {"fox", "lazy", "", "the"}) {
+        SCOPED_TRACE(word);
+        Marks(kept, 1); // every visual line laid out with the old marks
+        marks.word = QString::fromLatin1(word);
+        kept.FormatsChanged(1);
+        fresh.Forget();
+        ASSERT_EQ(Starts(kept, 1), Starts(fresh, 1));
         ASSERT_EQ(Marks(kept, 1), Marks(fresh, 1));
     }
 }
