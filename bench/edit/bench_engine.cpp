@@ -6,10 +6,10 @@
 //   xvfb-run -a bench_engine [--rounds N] [--only open,key,replace,rewrap,width,scroll,type,save]
 //                            [--ours-only 1]
 #include "Measure.h"
+#include "PlainTextPeer.h"
 #include "app/Editor.h"
 #include "document/Document.h"
 #include "edit/JoinLines.h"
-#include "PlainTextPeer.h"
 #include "edit/MleWindow.h"
 #include "edit/ParagraphFormat.h"
 #include "platform/AtomicFile.h"
@@ -240,9 +240,20 @@ int main(int argc, char **argv)
         QEventLoop idle;
         QTimer::singleShot(3000, &idle, &QEventLoop::quit);
         idle.exec();
+        const double idleCpu = CpuMs() - cpu;
+        // The same paragraph unwrapped: one line of 2 MB.
+        window.w.SetWrap(false);
+        window.Paint();
+        std::vector<double> unwrapped;
+        for (int i = 0; i < 5; ++i)
+            unwrapped.push_back(Time([&] {
+                QTest::keyClick(&window.w, Qt::Key_X);
+                window.Paint();
+            }));
         return std::map<std::string, double>{{"key in a 2 MB paragraph (ms)", Median(keys)},
                                              {"cursor move in it (ms)", Median(moves)},
-                                             {"idle CPU in 3 s with a blinking cursor (ms)", CpuMs() - cpu}};
+                                             {"idle CPU in 3 s with a blinking cursor (ms)", idleCpu},
+                                             {"key in it unwrapped, one 2 MB line (ms)", Median(unwrapped)}};
     });
 
     // sed on the same text, as a file, in each round.

@@ -13,7 +13,7 @@ namespace
 constexpr int kLongLine = 8 * 1024;
 // Unwrapped, lines up to this length are one layout; longer ones go the long way, in rows of at
 // most kWidestRow pixels.
-constexpr int kLongUnwrapped = 32 * 1024;
+constexpr int kLongUnwrapped = 16 * 1024;
 // How much of a long line one pass of the wrapper lays out; after an edit the breaks mostly fall
 // as before within a row or two, so a re-wrap starts with less.
 constexpr int kWrapPiece = 4 * 1024;

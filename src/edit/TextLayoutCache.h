@@ -5,8 +5,8 @@
 // lines it is asked for one by one; an edit re-wraps it from one visual line above the change until
 // a break lands where an old one did. A line holding right-to-left text is laid out whole, as the
 // bidirectional algorithm works on the whole paragraph. A width or font change forgets everything.
-// Unwrapped, a line is one row unless it is too long for one layout to place its characters: then
-// it goes on in the next row, kWidestRow pixels on.
+// Unwrapped, a line is one row unless it is very long: then it goes on in the next row, every
+// kWidestRow pixels.
 #include "edit/StandInTable.h"
 #include "edit/TextBuffer.h"
 
@@ -30,9 +30,9 @@ class TextLayoutCache
         int length = 0; // characters of the hard line it shows
     };
 
-    // A layout places characters in 1/64 pixel within 32 bits and loses them beyond a few million
-    // pixels, and lays out a row whole on every edit: an unwrapped row is never wider than this.
-    static constexpr qreal kWidestRow = 1 << 18;
+    // A row is drawn whole, however little of it shows, and a layout loses its characters' places
+    // beyond some eight million pixels: a very long unwrapped line goes on in rows of this width.
+    static constexpr qreal kWidestRow = 1 << 13;
 
     explicit TextLayoutCache(kiv::TextBuffer &buffer);
     ~TextLayoutCache();

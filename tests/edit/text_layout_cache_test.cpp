@@ -133,13 +133,14 @@ TEST_F(TextLayoutCacheTest, EditsRewrapLocallyToTheSameBreaks)
 
 TEST_F(TextLayoutCacheTest, WidthChangeAndNoWrap)
 {
-    buffer.SetText(Prose(3000, 4));
+    buffer.SetText(Prose(2000, 4)); // long when wrapped, yet not a very long line
+    ASSERT_TRUE(kept.IsLong(0));
     const int narrow = kept.VisualCount(0);
     kept.SetWidth(600);
     const int wide = kept.VisualCount(0);
     EXPECT_LT(wide, narrow);
     EXPECT_GT(wide, narrow / 3);
-    kept.SetWidth(0); // no wrapping: one visual line however long
+    kept.SetWidth(0); // no wrapping: one visual line
     EXPECT_EQ(kept.VisualCount(0), 1);
     EXPECT_EQ(kept.VisualAt(0, 0).length, static_cast<int>(buffer.Length()));
 }
