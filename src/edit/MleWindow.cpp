@@ -1073,6 +1073,10 @@ int MleWindow::VisualStart(int p)
 {
     const int line = LineFromChar(p);
     const int start = CharFromLine(line);
+    // Unwrapped, Home and End go to the ends of the line, also of one so long that it is drawn in
+    // several rows.
+    if (!wrap_)
+        return start;
     const TextLayoutCache::Visual v = layouts_.VisualAt(line, layouts_.VisualOf(line, p - start));
     return start + v.offset + v.line.textStart();
 }
@@ -1082,6 +1086,8 @@ int MleWindow::VisualEnd(int p)
     const int line = LineFromChar(p);
     const int start = CharFromLine(line);
     const int length = GetLineLength(start) - 1;
+    if (!wrap_)
+        return start + length;
     const TextLayoutCache::Visual v = layouts_.VisualAt(line, layouts_.VisualOf(line, p - start));
     int end = v.offset + v.line.textStart() + v.line.textLength();
     // A wrapped visual line ends before the space it broke at.

@@ -8,11 +8,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPaintEvent>
-#include <QFontMetricsF>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyleHints>
@@ -153,8 +153,8 @@ TEST_F(MleWindowTest, ALineWiderThanTheWindowScrollsSideways)
     EXPECT_EQ(across->maximum(), 0);
 }
 
-// Unwrapped, a line of millions of pixels goes on in rows of its own: keys and clicks still land
-// where its characters are drawn, at its start, its middle and its end.
+// Unwrapped, a line of millions of pixels goes on in rows of its own: clicks still land where its
+// characters are drawn, at its start, its middle and its end, and Home and End go to its ends.
 TEST_F(MleWindowTest, AnUnwrappedLineOfMillionsOfPixelsIsPlacedRight)
 {
     view.SetWrap(false);
@@ -177,6 +177,13 @@ TEST_F(MleWindowTest, AnUnwrappedLineOfMillionsOfPixelsIsPlacedRight)
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at + QPoint(1, 3));
         EXPECT_EQ(view.GetCursorPosition(), p);
     }
+    // Home and End go to the ends of the line, not of the row.
+    view.SetCursorPosition(6 + 50000);
+    QTest::keyClick(view.viewport(), Qt::Key_End);
+    EXPECT_EQ(view.GetCursorPosition(), end);
+    QTest::keyClick(view.viewport(), Qt::Key_Home);
+    EXPECT_EQ(view.GetCursorPosition(), 6);
+    view.SetCursorPosition(6 + 1000);
     QTest::keyClick(view.viewport(), Qt::Key_X);
     EXPECT_EQ(view.AllText(), "short\n" + huge.left(1000) + "x" + huge.mid(1000));
 }
