@@ -100,18 +100,24 @@ void TextLayoutCache::FormatsChanged(int line)
         Forget();
         return;
     }
-    const auto found = entries_.find(line);
-    if (found == entries_.end())
-        return;
-    Entry &entry = *found->second;
-    if (entry.whole) {
-        entries_.erase(found);
-        return;
-    }
     // Breaks are found without formats, so a long line keeps them and lays out only the visual
     // lines it shows again: a mark in a long paragraph must not re-wrap all of it.
-    entry.pieces.clear();
-    entry.formatsKnown = false;
+    if (Entry *entry = LongEntryOrDrop(line)) {
+        entry->pieces.clear();
+        entry->formatsKnown = false;
+    }
+}
+
+TextLayoutCache::Entry *TextLayoutCache::LongEntryOrDrop(int line)
+{
+    const auto found = entries_.find(line);
+    if (found == entries_.end())
+        return nullptr;
+    if (found->second->whole) {
+        entries_.erase(found);
+        return nullptr;
+    }
+    return found->second.get();
 }
 
 void TextLayoutCache::SetPreedit(int position, const QString &text)
@@ -335,16 +341,10 @@ void TextLayoutCache::Changed(const kiv::TextChange &change)
     const int removedBreaks = insertedBreaks - delta;
 
     if (insertedBreaks == 0 && removedBreaks == 0) {
-        const auto found = entries_.find(line);
-        if (found == entries_.end())
-            return;
-        Entry &entry = *found->second;
-        if (entry.whole) {
-            entries_.erase(found);
-            return;
-        }
-        Rewrap(entry, line, static_cast<int>(change.position - buffer_.LineStart(static_cast<size_t>(line))),
-               static_cast<int>(change.removed), static_cast<int>(change.inserted));
+        if (Entry *entry = LongEntryOrDrop(line))
+            Rewrap(*entry, line,
+                   static_cast<int>(change.position - buffer_.LineStart(static_cast<size_t>(line))),
+                   static_cast<int>(change.removed), static_cast<int>(change.inserted));
         return;
     }
     // Lines came or went: the lines the change touched are laid out afresh, later ones renumbered.

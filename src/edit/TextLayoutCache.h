@@ -69,6 +69,8 @@ class TextLayoutCache
     struct Entry;
     void Changed(const kiv::TextChange &change);
     Entry &EntryFor(int line);
+    // The line's entry when it keeps soft breaks; one laid out whole is dropped, to be made anew.
+    Entry *LongEntryOrDrop(int line);
     // A long line: lays out one piece from where its breaks are known and adds the breaks found.
     void WrapPiece(Entry &entry, int line, int size);
     void Rewrap(Entry &entry, int line, int at, int removed, int inserted);
