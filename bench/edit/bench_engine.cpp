@@ -121,6 +121,14 @@ template <class W> struct Window {
         QApplication::processEvents();
         w.viewport()->repaint();
     }
+    // Milliseconds from a key until the whole view is painted after it.
+    double KeyShown(Qt::Key key)
+    {
+        return Time([&] {
+            QTest::keyClick(&w, key);
+            Paint();
+        });
+    }
 };
 
 // One paragraph of about 2 MB, wrapped by the window, between two short lines.
@@ -225,14 +233,8 @@ int main(int argc, char **argv)
         window.Paint();
         std::vector<double> keys, moves;
         for (int i = 0; i < 5; ++i) {
-            keys.push_back(Time([&] {
-                QTest::keyClick(&window.w, Qt::Key_X);
-                window.Paint();
-            }));
-            moves.push_back(Time([&] {
-                QTest::keyClick(&window.w, Qt::Key_Right);
-                window.Paint();
-            }));
+            keys.push_back(window.KeyShown(Qt::Key_X));
+            moves.push_back(window.KeyShown(Qt::Key_Right));
         }
         // Idle with the cursor blinking in that paragraph.
         QApplication::processEvents();
@@ -246,10 +248,7 @@ int main(int argc, char **argv)
         window.Paint();
         std::vector<double> unwrapped;
         for (int i = 0; i < 5; ++i)
-            unwrapped.push_back(Time([&] {
-                QTest::keyClick(&window.w, Qt::Key_X);
-                window.Paint();
-            }));
+            unwrapped.push_back(window.KeyShown(Qt::Key_X));
         return std::map<std::string, double>{{"key in a 2 MB paragraph (ms)", Median(keys)},
                                              {"cursor move in it (ms)", Median(moves)},
                                              {"idle CPU in 3 s with a blinking cursor (ms)", idleCpu},
@@ -338,10 +337,7 @@ int main(int argc, char **argv)
         std::vector<double> frames, cpu;
         for (int i = 0; i < 100000 && window.w.GetCursorPosition() < window.w.GetNumChars(); ++i) {
             const double before = ThreadCpuMs();
-            frames.push_back(Time([&] {
-                QTest::keyClick(&window.w, Qt::Key_PageDown);
-                window.Paint();
-            }));
+            frames.push_back(window.KeyShown(Qt::Key_PageDown));
             cpu.push_back(ThreadCpuMs() - before);
         }
         const auto slowest = std::max_element(frames.begin(), frames.end());
@@ -368,10 +364,7 @@ int main(int argc, char **argv)
         window.Paint();
         std::vector<double> keys, shown;
         for (int i = 0; i < 30; ++i)
-            keys.push_back(Time([&] {
-                QTest::keyClick(&window.w, Qt::Key_A);
-                window.Paint();
-            }));
+            keys.push_back(window.KeyShown(Qt::Key_A));
         // The same with the paint the control asks for itself, as on screen, instead of a forced
         // paint of the whole view.
         for (int i = 0; i < 30; ++i)
@@ -394,10 +387,7 @@ int main(int argc, char **argv)
         window.Paint();
         std::vector<double> wide;
         for (int i = 0; i < 30; ++i)
-            wide.push_back(Time([&] {
-                QTest::keyClick(&window.w, Qt::Key_W);
-                window.Paint();
-            }));
+            wide.push_back(window.KeyShown(Qt::Key_W));
         return std::map<std::string, double>{
             {"peak memory added while typing, times the file (not ms)", (PeakMb() - before) / FileMb()},
             {"a key with 50 MB open (ms)", Median(keys)},
